@@ -70,7 +70,7 @@ struct ScriptInput {
 constexpr size_t max_step_inputs = 64;
 constexpr size_t max_steps = 2048;
 constexpr size_t key_buffer_size = 256;
-constexpr size_t max_calls = 1 << 16;
+constexpr size_t max_calls = 1 << 18;
 constexpr size_t stdout_capacity = 1 << 18;
 constexpr size_t printer_capacity = 1 << 17;
 constexpr size_t file_slots = 4;
@@ -147,6 +147,7 @@ struct PcState {
     Ending ending;
     uint8_t exit_code;
     uint32_t violation_address;
+    char message[128];    // why a run crashed
     uint32_t call_count;  // may exceed max_calls; the log keeps the first
     ServiceCall calls[max_calls];
 };
@@ -160,7 +161,7 @@ void install_mouse_vector(PcState& pc, uint16_t segment, uint16_t offset);
 uint8_t* segment_base(PcState& pc, uint16_t segment);
 uint16_t video_segment(const PcState& pc);  // where the BIOS writes
 // Records how the run ended, unless it has ended already.
-void end_run(PcState& pc, Ending ending);
+void end_run(PcState& pc, Ending ending, const char* message = "");
 
 // --- BIOS video (INT 10h) and equipment (INT 11h) ---
 void set_cursor_shape(PcState& pc, uint8_t start, uint8_t end);
