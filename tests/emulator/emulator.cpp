@@ -42,6 +42,7 @@ struct Machine {
     uc_engine* uc;
     uint64_t instruction_limit;
     RunReport report;
+    const WaitHandler* waits;
 };
 
 uint16_t read16(uc_engine* uc, int reg) {
@@ -98,6 +99,12 @@ const uint8_t* buffer(Machine& m, uint16_t count) {
     return m.pc.memory + segment * 16u + offset;
 }
 
+void offer_wait(Machine& m, bool key_needed) {
+    PcState& pc = m.pc;
+    if (m.waits && pc.keys_head == pc.keys_tail && pc.next_step >= pc.script_length)
+        m.waits->wait(pc, key_needed, m.waits->context);
+}
+
 void answer_video(Machine& m) {
     uc_engine* uc = m.uc;
     uint16_t ax = read16(uc, UC_X86_REG_AX), bx = read16(uc, UC_X86_REG_BX);
@@ -149,9 +156,11 @@ void answer_dos(Machine& m) {
         break;
     case 0x07:
     case 0x08:
+        offer_wait(m, true);
         set_low(uc, UC_X86_REG_AX, pcmodel::read_key(m.pc, high(ax) == 0x08));
         break;
     case 0x0B:
+        offer_wait(m, false);
         set_low(uc, UC_X86_REG_AX, pcmodel::input_status(m.pc));
         break;
     case 0x3C: {
@@ -341,7 +350,7 @@ EntryPoint load_executable(PcState& pc, const std::vector<uint8_t>& exe) {
 }
 
 RunReport run_executable(PcState& pc, const std::vector<uint8_t>& exe,
-                         uint64_t instruction_limit) {
+                         uint64_t instruction_limit, const WaitHandler* waits) {
     RunReport report{0, 0xFFFF};
     EntryPoint entry = load_executable(pc, exe);
     if (!entry.ok) {
@@ -354,7 +363,7 @@ RunReport run_executable(PcState& pc, const std::vector<uint8_t>& exe,
         return report;
     }
     uc_mem_map_ptr(uc, 0, pcmodel::memory_size, UC_PROT_ALL, pc.memory);
-    Machine m{pc, uc, instruction_limit, report};
+    Machine m{pc, uc, instruction_limit, report, waits};
     add_hooks(m);
     set_registers(uc, entry);
     uc_err err = uc_emu_start(uc, entry.cs * 16u + entry.ip, UINT64_MAX, 0, 0);

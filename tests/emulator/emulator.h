@@ -28,10 +28,20 @@ struct RunReport {
     uint16_t lowest_sp;
 };
 
+// Called when the program waits for input (DOS 07h, 08h, 0Bh) with no key
+// waiting and the script used up, before the PC model ends the run as
+// stalled; it may add steps to the script. key_needed: the program reads a
+// key (07h, 08h), so only a step with a key byte lets it go on.
+struct WaitHandler {
+    void (*wait)(pcmodel::PcState& pc, bool key_needed, void* context);
+    void* context;
+};
+
 // Loads and runs until the program ends, stalls, breaks a rule or reaches
 // the instruction limit; the PC model's ending says which.
 RunReport run_executable(pcmodel::PcState& pc, const std::vector<uint8_t>& exe,
-                         uint64_t instruction_limit);
+                         uint64_t instruction_limit,
+                         const WaitHandler* waits = nullptr);
 
 }  // namespace emulator
 
