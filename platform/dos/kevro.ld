@@ -1,7 +1,8 @@
-/* The flat image of the viewer: loaded at offset 100h of its segment, the
-   entry stub and settings block first, then code, constants and variables.
-   The document follows right behind the last byte. */
-OUTPUT_FORMAT(binary)
+/* The viewer's image: loaded at offset 100h of its segment, the entry stub
+   and settings block first, then code, constants and variables. The
+   document follows right behind the last byte. Linked as ELF (section
+   garbage collection needs it), then copied out as the flat image. */
+OUTPUT_FORMAT(elf32-i386)
 OUTPUT_ARCH(i386)
 ENTRY(image_entry)
 
@@ -19,9 +20,12 @@ SECTIONS
        and nothing runs before run_viewer. */
     .bss : { *(.bss .bss.*) *(COMMON) }
     .init : { *(.init_array* .ctors* .fini_array* .dtors*) }
+    /* Tables of position-independent code: the viewer has none. */
+    .got : { *(.got .got.plt .igot.plt .plt .iplt .rel.*) }
     /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame*) }
 }
 
 ASSERT(image_settings_block == 0x103, "settings block must start at 103h")
 ASSERT(SIZEOF(.bss) == 0, "uninitialised data (.bss) in the viewer")
 ASSERT(SIZEOF(.init) == 0, "static constructors or destructors in the viewer")
+ASSERT(SIZEOF(.got) == 0, "position-independent code in the viewer")
