@@ -1,6 +1,7 @@
 // kevro-run: runs an MZ executable in the emulator runner on the PC model
-// and prints what it left: the screen, standard output, how it ended, the
-// instructions executed and the lowest stack pointer.
+// and prints what it left: the screen, standard output, the printer and
+// file byte counts, how it ended, the instructions executed and the lowest
+// stack pointer.
 //
 //   kevro-run [--tail TEXT] [--keys SCRIPT] [--mono] [--mouse]
 //             [--redirect] [--limit N] EXE
@@ -122,7 +123,10 @@ int main(int argc, char** argv) {
            r.cursor_start, r.cursor_end);
     printf("stdout (%zu bytes):\n", r.stdout_bytes.size());
     print_escaped(r.stdout_bytes);
-    printf("\nended: %s\n", describe(r).substr(0, describe(r).find('\n')).c_str());
+    printf("\nprinter: %zu bytes\n", r.printer_bytes.size());
+    for (const auto& file : r.files)
+        printf("file %s: %zu bytes\n", file.first.c_str(), file.second.size());
+    printf("ended: %s\n", describe(r).substr(0, describe(r).find('\n')).c_str());
     printf("exit code %d\ninstructions %llu\nlowest SP %04Xh\n", r.exit_code,
            static_cast<unsigned long long>(r.instructions), r.lowest_sp);
     return r.ending == Ending::exited ? 0 : 1;

@@ -303,13 +303,6 @@ Result run_scenario(const Scenario& scenario, Target target) {
     return result;
 }
 
-std::ostream& operator<<(std::ostream& out, Ending ending) {
-    const char* names[] = {"running", "exited", "stalled", "break",
-                           "crashed", "time limit", "instruction limit",
-                           "memory violation"};
-    return out << names[static_cast<int>(ending)];
-}
-
 std::ostream& operator<<(std::ostream& out, Target target) {
     return out << (target == Target::host ? "host" : "emulated");
 }
@@ -331,3 +324,14 @@ std::string target_name(const ::testing::TestParamInfo<Target>& info) {
 }
 
 }  // namespace harness
+
+namespace pcmodel {
+
+std::ostream& operator<<(std::ostream& out, Ending ending) {
+    const char* names[] = {"running", "exited", "stalled", "break",
+                           "crashed", "time limit", "instruction limit",
+                           "memory violation"};
+    return out << names[static_cast<int>(ending)];
+}
+
+}  // namespace pcmodel

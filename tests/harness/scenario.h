@@ -135,7 +135,6 @@ enum class Target { host, emulated };
 
 Result run_scenario(const Scenario& scenario, Target target);
 
-std::ostream& operator<<(std::ostream& out, Ending ending);
 std::ostream& operator<<(std::ostream& out, Target target);
 // The ending, the message and the screen: for failure output.
 std::string describe(const Result& result);
@@ -149,6 +148,10 @@ class BothTargets : public ::testing::TestWithParam<Target> {};
 std::string target_name(const ::testing::TestParamInfo<Target>& info);
 
 }  // namespace harness
+
+namespace pcmodel {
+std::ostream& operator<<(std::ostream& out, Ending ending);
+}
 
 #define KEVRO_BOTH_TARGETS(suite)                                        \
     INSTANTIATE_TEST_SUITE_P(, suite,                                    \
