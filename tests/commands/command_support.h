@@ -1,0 +1,51 @@
+// What the command tests share: small documents whose screen tells which
+// line is where, the texts a user sees, and the expected output bytes.
+#ifndef KEVRO_TESTS_COMMAND_SUPPORT_H
+#define KEVRO_TESTS_COMMAND_SUPPORT_H
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/harness/scenario.h"
+
+namespace commands {
+
+enum : uint8_t {
+    escape = 0x1B,
+    scan_f1 = 0x3B, scan_f2 = 0x3C, scan_f3 = 0x3D, scan_f5 = 0x3F,
+    scan_f7 = 0x41, scan_f8 = 0x42,
+    scan_alt_f = 0x21, scan_alt_h = 0x23,
+    scan_home = 0x47, scan_up = 0x48, scan_page_up = 0x49,
+    scan_end = 0x4F, scan_down = 0x50, scan_page_down = 0x51,
+};
+
+// Line i reads "L<i>".
+std::vector<std::string> numbered_lines(int count);
+harness::Scenario numbered_document(int count);
+
+// The number of the line painted on a row, read from its "L<i>"; -1 when
+// the row does not start that way.
+int line_on_row(const harness::Result& result, int row);
+
+// Characters of row 24 from a column.
+std::string bar_cells(const harness::Result& result, int column, int count);
+extern const std::string menu_bar;   // columns 0-78
+extern const std::string pause_bar;  // columns 0-78
+// The page prompt stands on the bar with an empty field.
+bool page_prompt_open(const harness::Result& result);
+
+extern const std::string clone_prompt;
+extern const std::string printer_prompt;
+extern const std::string write_error;
+std::string help_box();  // 16 lines of 39 characters, CR LF after each
+
+// The exported file and the Alt-H printer output of a document.
+std::string plain_text(const std::vector<std::string>& lines);
+// What "/h" prints.
+std::string hard_copy(const std::vector<std::string>& lines);
+
+}  // namespace commands
+
+#endif
