@@ -21,8 +21,11 @@ struct BuildResult {
     uint16_t document_offset;  // image offset of the first line record
 };
 
-// Room kept free between the end of the image and the top of the stack.
-constexpr uint16_t stack_reserve = 2048;
+// Room kept free between the end of the image and the top of the stack:
+// the viewer's deepest use, 156 bytes as kevro-bench measures it, and the
+// rest for the BIOS, DOS and resident programs' interrupt handlers, which
+// run on the same stack.
+constexpr uint16_t stack_reserve = 1024;
 constexpr uint16_t max_line_count = 6144;
 
 // Refuses (ok false, error naming the line and the limit, exe empty) a

@@ -119,7 +119,7 @@ TEST(BuildExecutable, RefusesWhatBreaksALimit)
          default_settings(), "line 3: expands to 129 bytes; at most 128"},
         {"image up to the reserve", fill_room, default_settings(), ""},
         {"image into the reserve", one_too_many, default_settings(),
-         "to leave 2048 bytes below the stack"},
+         "to leave 1024 bytes below the stack"},
         {"nine characters", {" "}, named("ABCDEFGH.I"), "not a plain DOS"},
         {"8.3 of nine", {" "}, named("ABCDE.TXT"), ""},
         {"no extension", {" "}, named("ABCDEFGH"), ""},
