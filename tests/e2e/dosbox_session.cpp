@@ -179,7 +179,7 @@ bool DosboxSession::start_display(std::string* error)
     // -displayfd: Xvfb picks a free display and writes its number.
     bool started = xvfb_.start(
         {"timeout", "-k", "5", process_cap_seconds, "Xvfb", "-displayfd",
-         std::to_string(fds[1]), "-screen", "0", "800x600x24", "-nolisten",
+         std::to_string(fds[1]), "-screen", "0", "640x400x24", "-nolisten",
          "tcp"},
         {}, dir_ + "/xvfb.log", error);
     close(fds[1]);
@@ -266,7 +266,7 @@ bool DosboxSession::start(const DosboxOptions& options, std::string* error)
     return !options.screen || calibrate(error);
 }
 
-bool DosboxSession::run_xdotool(const std::vector<std::string>& args,
+bool DosboxSession::send(const std::vector<std::string>& args,
                                 std::string* error)
 {
     std::vector<std::string> argv = {"xdotool"};
@@ -299,7 +299,7 @@ bool DosboxSession::screenshot(Image* image, int timeout_ms,
     for (std::string late = find_png(capture); !late.empty();
          late = find_png(capture))
         fs::remove(late);
-    if (!run_xdotool({"key", "ctrl+F5"}, error))
+    if (!send({"key", "ctrl+F5"}, error))
         return false;
     Clock::time_point deadline = after_ms(timeout_ms);
     while (Clock::now() < deadline) {
@@ -323,7 +323,7 @@ bool DosboxSession::screenshot(Image* image, int timeout_ms,
 
 bool DosboxSession::calibrate(std::string* error)
 {
-    if (!run_xdotool({"search", "--sync", "--name", "DOSBox"}, error))
+    if (!send({"search", "--sync", "--name", "DOSBox"}, error))
         return false;
     Clock::time_point deadline = after_ms(calibration_timeout_ms);
     std::string why = "no screenshot";
@@ -340,15 +340,10 @@ bool DosboxSession::calibrate(std::string* error)
                      std::to_string(wrong[0].column) + ": " + wrong[0].what;
             return false;
         }
-        return press("space", error);
+        return send({"key", "space"}, error);
     }
     *error = "calibration failed: " + why;
     return false;
-}
-
-bool DosboxSession::press(const std::string& key, std::string* error)
-{
-    return run_xdotool({"key", key}, error);
 }
 
 std::vector<CellDifference> DosboxSession::await_screen(

@@ -63,8 +63,9 @@ public:
     bool start(const DosboxOptions& options, std::string* error);
 
     bool screenshot(Image* image, std::string* error);
-    // Keys in xdotool's names, e.g. "Next", "alt+f", "y".
-    bool press(const std::string& key, std::string* error);
+    // Input as xdotool commands, e.g. {"key", "alt+f"} or {"click", "3"}.
+    bool send(const std::vector<std::string>& xdotool_args,
+              std::string* error);
     // Polls screenshots until the screen shows expected (the cursor cell
     // aside, when skip_row is not -1) or timeout_ms pass; the differences
     // of the last screenshot, none when it came.
@@ -83,7 +84,6 @@ public:
 private:
     bool start_display(std::string* error);
     bool write_config(const DosboxOptions& options, std::string* error);
-    bool run_xdotool(const std::vector<std::string>& args, std::string* error);
     bool screenshot(Image* image, int timeout_ms, std::string* error);
     bool calibrate(std::string* error);
 

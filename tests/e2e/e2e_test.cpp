@@ -1,15 +1,115 @@
+// KEVRO.EXE in DOSBox against the same scenario on the PC model: after
+// every key the DOSBox screen must come to show, cell by cell (the cursor
+// aside), what the PC model's video memory holds after the same keys.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "tests/e2e/dosbox_session.h"
+#include "tests/harness/scenario.h"
 
 namespace {
 
+using e2e::Cell;
 using e2e::CellDifference;
 using e2e::CellGrid;
 using e2e::DosboxOptions;
 using e2e::DosboxSession;
 
 const int screen_timeout_ms = 15000;
+const int exit_timeout_ms = 30000;
+// After the last key the screen must stay as it is for this long.
+const int settle_ms = 300;
+
+// One input: as xdotool gives it to DOSBox, and as the PC model gets it.
+struct Press {
+    std::vector<std::string> xdotool;
+    harness::Step dos;
+};
+
+Press ext(const char* name, uint8_t scan_code)
+{
+    return {{"key", name}, harness::ext(scan_code)};
+}
+
+Press character(char ch)
+{
+    return {{"key", std::string(1, ch)},
+            harness::key(static_cast<uint8_t>(ch))};
+}
+
+std::vector<Press> characters(const std::string& text)
+{
+    std::vector<Press> presses;
+    for (char ch : text)
+        presses.push_back(character(ch));
+    return presses;
+}
+
+const Press page_down = ext("Next", 0x51);
+const Press page_up = ext("Prior", 0x49);
+const Press home = ext("Home", 0x47);
+const Press end_key = ext("End", 0x4F);
+const Press up = ext("Up", 0x48);
+const Press down = ext("Down", 0x50);
+const Press f1 = ext("F1", 0x3B);
+const Press f2 = ext("F2", 0x3C);
+const Press alt_f = ext("alt+f", 0x21);
+const Press escape = {{"key", "Escape"}, harness::key(0x1B)};
+const Press enter = {{"key", "Return"}, harness::key(0x0D)};
+const Press space = {{"key", "space"}, harness::key(' ')};
+// The pointer rests inside the DOSBox window, which fills the display.
+const Press left_click = {{"click", "1"}, harness::left_press(false)};
+const Press left_held = {{"mousedown", "1"}, harness::left_press(true)};
+const Press right_click = {{"click", "3"}, harness::right_press()};
+
+std::string shown(const Press& press)
+{
+    std::string text;
+    for (const std::string& arg : press.xdotool)
+        text += (text.empty() ? "" : " ") + arg;
+    return text;
+}
+
+std::vector<Press> operator+(std::vector<Press> a, const std::vector<Press>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+std::string kevro_exe_path() { return KEVRO_EXE; }
+
+// The scenario as the PC model runs it: the executable DOSBox runs, on a
+// PC like DOSBox's (a VGA that answers the EGA request in colour, a mouse
+// driver), from the blank screen CALIB.COM hands over.
+harness::Scenario model_scenario(const std::string& tail,
+                                 const std::vector<Press>& presses)
+{
+    harness::Scenario s;
+    s.executable = e2e::read_binary(kevro_exe_path());
+    s.command_tail = tail;
+    s.ega = harness::EgaAnswer::colour;
+    s.mouse = harness::Mouse::driver;
+    for (const Press& press : presses)
+        s.steps.push_back(press.dos);
+    return s;
+}
+
+CellGrid model_cells(const harness::Result& result)
+{
+    CellGrid cells;
+    for (int row = 0; row < e2e::screen_rows; ++row)
+        for (int column = 0; column < e2e::screen_columns; ++column)
+            cells.push_back(
+                Cell{result.cell_char(row, column), result.cell_attr(row, column)});
+    return cells;
+}
+
+bool cursor_visible(const harness::Result& result)
+{
+    return !(result.cursor_start & 0x20);
+}
 
 std::string describe(const std::vector<CellDifference>& differences,
                      const DosboxSession& session)
@@ -28,6 +128,53 @@ std::string describe(const std::vector<CellDifference>& differences,
     return text + "DOSBox's screen:\n" + session.last_screen_text();
 }
 
+std::string command_line(const std::string& tail)
+{
+    return "KEVRO.EXE" + tail;
+}
+
+// Runs KEVRO.EXE with tail in DOSBox, presses the keys one by one and
+// checks the screen before the first and after each against the PC model,
+// and once more a little after the last. The model's result after the
+// last key is left in *last.
+void play(DosboxSession& session, const std::string& tail,
+          const std::vector<Press>& presses, harness::Result* last)
+{
+    DosboxOptions options;
+    options.files = {{"KEVRO.EXE", e2e::read_binary(kevro_exe_path())}};
+    options.command_line = command_line(tail);
+    std::string error;
+    ASSERT_TRUE(session.start(options, &error)) << error;
+    for (size_t done = 0; done <= presses.size() + 1; ++done) {
+        bool settled = done > presses.size();
+        if (settled)
+            std::this_thread::sleep_for(std::chrono::milliseconds(settle_ms));
+        std::vector<Press> so_far(presses.begin(),
+                                  presses.begin() + (settled ? done - 1 : done));
+        harness::Result model = harness::run_scenario(
+            model_scenario(tail, so_far), harness::Target::emulated);
+        ASSERT_TRUE(model.ending == harness::Ending::stalled ||
+                    model.ending == harness::Ending::exited)
+            << harness::describe(model);
+        bool skip = cursor_visible(model);
+        std::vector<CellDifference> differences = session.await_screen(
+            model_cells(model), skip ? model.cursor_row : -1,
+            skip ? model.cursor_column : -1, settled ? 0 : screen_timeout_ms);
+        std::string after =
+            settled ? "a while after the last key"
+            : done  ? "after " + shown(presses[done - 1]) + " (key " +
+                         std::to_string(done) + ")"
+                    : "at the start";
+        ASSERT_TRUE(differences.empty())
+            << "DOSBox and the PC model differ " << after << ":\n"
+            << describe(differences, session) << "The PC model's screen:\n"
+            << harness::describe(model);
+        if (done < presses.size())
+            ASSERT_TRUE(session.send(presses[done].xdotool, &error)) << error;
+        *last = model;
+    }
+}
+
 // The mechanics alone: the calibration screen decodes back to its own
 // cells (checked by start), and the blank screen it hands over is read.
 TEST(DosboxMechanics, CalibratesAndReadsTheHandedOverScreen)
@@ -36,10 +183,128 @@ TEST(DosboxMechanics, CalibratesAndReadsTheHandedOverScreen)
     DosboxOptions options;
     std::string error;
     ASSERT_TRUE(session.start(options, &error)) << error;
-    CellGrid blank(e2e::screen_cells, e2e::Cell{0x20, 0x07});
+    CellGrid blank(e2e::screen_cells, Cell{0x20, 0x07});
     std::vector<CellDifference> differences =
         session.await_screen(blank, 0, 0, screen_timeout_ms);
     EXPECT_TRUE(differences.empty()) << describe(differences, session);
+}
+
+struct ScreenCase {
+    const char* name;
+    std::string tail;
+    std::vector<Press> presses;
+};
+
+void PrintTo(const ScreenCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class Screens : public ::testing::TestWithParam<ScreenCase> {};
+
+TEST_P(Screens, DosboxShowsWhatThePcModelShows)
+{
+    DosboxSession session;
+    harness::Result last;
+    play(session, GetParam().tail, GetParam().presses, &last);
+}
+
+std::vector<Press> find(const std::string& pattern)
+{
+    return std::vector<Press>{character('f')} + characters(pattern) +
+           std::vector<Press>{enter};
+}
+
+// "fisherman" is in the third chapter, on a page of its own, after a tab.
+const ScreenCase screen_cases[] = {
+    {"FirstPageAndBar", "", {}},
+    {"PgDnEndUp", "", {page_down, end_key, up}},
+    {"HomeAndPgUp", "", {page_down, page_down, page_up, end_key, home}},
+    {"QuitWipe", "", {page_down, escape}},
+    {"StandardOutput", " /s", {page_down}},
+    {"PauseMode", " /p", {space, space}},
+    {"BadSwitchOnScreen", " /x", {}},
+    {"HardCopyDeclined", " /h", {character('n')}},
+    {"FindHighlight", "", find("fisherman")},
+    {"RepeatFind", "", find("river") + std::vector<Press>{character('r')}},
+    {"NextChapter", "", {f2, f2}},
+    {"HelpBox", "", {f1, down}},
+    {"PagePrompt", "", {character('5'), character('3'), enter}},
+    {"MouseClicks", "", {left_click, left_held}},
+    {"MouseRightQuits", "", {page_down, right_click}},
+};
+
+INSTANTIATE_TEST_SUITE_P(, Screens, ::testing::ValuesIn(screen_cases),
+                         [](const ::testing::TestParamInfo<ScreenCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The document's lines as the builder stored them: CR LF or LF ends one.
+std::vector<std::string> document_lines()
+{
+    std::vector<uint8_t> bytes = e2e::read_binary(KEVRO_DOCUMENT);
+    std::vector<std::string> lines(1);
+    for (uint8_t byte : bytes) {
+        if (byte == '\n')
+            lines.emplace_back();
+        else
+            lines.back() += static_cast<char>(byte);
+    }
+    if (lines.back().empty())
+        lines.pop_back();
+    for (std::string& line : lines)
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+    return lines;
+}
+
+std::string plain_text_copy()
+{
+    std::string text;
+    for (const std::string& line : document_lines()) {
+        for (char ch : line)
+            text += ch == '\t' ? std::string(8, ' ') : std::string(1, ch);
+        text += "\r\n";
+    }
+    return text;
+}
+
+TEST(Save, AltFYesWritesThePlainTextCopy)
+{
+    DosboxSession session;
+    harness::Result last;
+    play(session, "", {page_down, alt_f, character('y')}, &last);
+    if (HasFatalFailure())
+        return;
+    std::string saved;
+    ASSERT_TRUE(session.read_file("KEVRO.TXT", &saved))
+        << "no KEVRO.TXT on C:";
+    EXPECT_EQ(saved, plain_text_copy());
+    EXPECT_EQ(saved, last.files["KEVRO.TXT"]);
+}
+
+TEST(Redirected, BadSwitchWritesTheUsageText)
+{
+    DosboxSession session;
+    DosboxOptions options;
+    options.files = {{"KEVRO.EXE", e2e::read_binary(kevro_exe_path())}};
+    options.command_line = command_line(" /x > OUT.TXT");
+    options.screen = false;
+    std::string error;
+    ASSERT_TRUE(session.start(options, &error)) << error;
+    ASSERT_TRUE(session.wait_exit(exit_timeout_ms)) << "DOSBox did not end";
+    std::string out;
+    ASSERT_TRUE(session.read_file("OUT.TXT", &out)) << "no OUT.TXT on C:";
+    EXPECT_EQ(out,
+              "\r\nThis program was generated by QUILLEX.  "
+              "Syntax:  ComFile [/s/c/p/h]   where /s=use std output,"
+              "/c=wait for retrace,/p=pause mode,/h:hard copy.\r\n"
+              "Unknown Parameter.");
+    harness::Scenario s = model_scenario(" /x", {});
+    s.stdout_redirected = true;
+    harness::Result model = harness::run_scenario(s, harness::Target::emulated);
+    EXPECT_EQ(model.ending, harness::Ending::exited) << harness::describe(model);
+    EXPECT_EQ(out, model.stdout_bytes);
 }
 
 }  // namespace
