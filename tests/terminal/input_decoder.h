@@ -44,7 +44,7 @@ constexpr int16_t counts_per_row = 16;
 // Mouse events carry positions; DOS wants motion. Remembers the row.
 class MouseTracker {
 public:
-    // Appends the DOS input for the event (none for an ignored one). A left
+    // Appends the DOS input for the events (none for ignored ones). A left
     // press is held unless its release follows in the same batch.
     void translate(const std::vector<TerminalEvent>& events,
                    std::vector<pcmodel::ScriptInput>& inputs);

@@ -70,7 +70,7 @@ public:
 private:
     void wait(PcState& pc, bool key_needed);
     void show(PcState& pc);
-    std::vector<pcmodel::ScriptInput> read_inputs(int timeout_ms);
+    std::vector<pcmodel::ScriptInput> read_inputs();
     bool read_events(int timeout_ms, std::vector<TerminalEvent>& events);
     void hand_over(PcState& pc, const std::vector<pcmodel::ScriptInput>& inputs);
 
@@ -96,7 +96,7 @@ void Session::wait(PcState& pc, bool key_needed) {
     std::vector<pcmodel::ScriptInput> inputs;
     do {
         show(pc);
-        std::vector<pcmodel::ScriptInput> more = read_inputs(poll_ms);
+        std::vector<pcmodel::ScriptInput> more = read_inputs();
         inputs.insert(inputs.end(), more.begin(), more.end());
     } while (key_needed && !has_key(inputs) && !closed_);
     if (closed_) {
@@ -152,9 +152,9 @@ bool Session::read_events(int timeout_ms, std::vector<TerminalEvent>& events) {
 
 // A left press whose release comes soon is a click; one still down after
 // that is a held button.
-std::vector<pcmodel::ScriptInput> Session::read_inputs(int timeout_ms) {
+std::vector<pcmodel::ScriptInput> Session::read_inputs() {
     std::vector<TerminalEvent> events;
-    closed_ = !read_events(timeout_ms, events);
+    closed_ = !read_events(poll_ms, events);
     for (int waited = 0; !closed_ && waited < release_wait_ms &&
                          terminal::left_press_open(events);
          waited += poll_ms)
