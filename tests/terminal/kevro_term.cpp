@@ -176,6 +176,13 @@ void Session::hand_over(PcState& pc, const std::vector<pcmodel::ScriptInput>& in
     } while (at < inputs.size() && pc.script_length < pcmodel::max_steps);
 }
 
+// Like DOS, leave in view what the program left on the screen.
+std::string final_screen(PcState& pc) {
+    terminal::TextFrame frame;
+    terminal::read_frame(pcmodel::segment_base(pc, pcmodel::video_segment(pc)), {}, frame);
+    return terminal::frame_text(frame);
+}
+
 void prepare_machine(PcState& pc, const Options& options) {
     pcmodel::reset_state(pc);
     pc.ega_mode = pcmodel::EgaMode::answer;
@@ -243,5 +250,7 @@ int main(int argc, char** argv) {
     emulator::run_executable(*pc, exe, UINT64_MAX, &waits);
     session.outputs().save(*pc, true);
     terminal::leave_raw_mode();
+    fputs(final_screen(*pc).c_str(), stdout);
+    fflush(stdout);
     return report_ending(*pc, session.outputs().errors());
 }

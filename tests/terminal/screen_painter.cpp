@@ -68,6 +68,25 @@ std::string colour_sequence(uint8_t attribute) {
     return "\x1b[" + std::to_string(fg) + ";" + std::to_string(bg) + "m";
 }
 
+std::string frame_text(const TextFrame& frame) {
+    std::string text, blank_rows;
+    for (const auto& row : frame.cells) {
+        int length = screen_columns;
+        while (length > 0 && (row[length - 1].ch == ' ' || row[length - 1].ch == 0 ||
+                              row[length - 1].ch == 0xFF))
+            --length;
+        if (length == 0) {
+            blank_rows += "\n";
+            continue;
+        }
+        text += blank_rows;
+        blank_rows.clear();
+        for (int column = 0; column < length; ++column) text += cp437_utf8(row[column].ch);
+        text += "\n";
+    }
+    return text;
+}
+
 CursorLook cursor_look(const TextCursor& cursor) {
     if (cursor.start & 0x20) return CursorLook::hidden;
     if (cursor.row >= screen_rows || cursor.column >= screen_columns)

@@ -37,6 +37,11 @@ const char* cp437_utf8(uint8_t ch);
 // The select-graphic-rendition sequence for an attribute byte.
 std::string colour_sequence(uint8_t attribute);
 
+// The frame's rows as plain text, each with its trailing blanks cut and a
+// line end, up to the last row that is not blank: what stays in view
+// once the program has ended.
+std::string frame_text(const TextFrame& frame);
+
 enum class CursorLook : uint8_t { hidden, block, underline };
 CursorLook cursor_look(const TextCursor& cursor);
 

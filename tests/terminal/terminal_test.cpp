@@ -212,6 +212,19 @@ TEST(ScreenPainter, RedrawsOnlyWhatChanged) {
     EXPECT_EQ(count(painter.paint(frame), "\x1b[2J"), 1u);
 }
 
+void put_text(TextFrame& frame, int row, const std::string& text) {
+    for (size_t column = 0; column < text.size(); ++column)
+        frame.cells[row][column].ch = static_cast<uint8_t>(text[column]);
+}
+
+TEST(ScreenPainter, FrameTextKeepsWhatWasWritten) {
+    TextFrame frame = blank_frame();
+    EXPECT_EQ(frame_text(frame), "");
+    put_text(frame, 0, "Usage  \xB3");
+    put_text(frame, 2, "Unknown Parameter.");
+    EXPECT_EQ(frame_text(frame), "Usage  │\n\nUnknown Parameter.\n");
+}
+
 std::string read_all(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs KEVRO.EXE through kevro-term in a tmux window, types at it and reads
-# the screen back: the first page, PgDn, save and print, ESC; then a window
-# that shrinks below 80 x 25 and one that starts too small.
+# the screen back: the first page, PgDn, save and print, ESC; an unknown
+# switch; then a window that shrinks below 80 x 25 and one that starts too
+# small.
 # Usage: tmux_test.sh KEVRO-TERM KEVRO.EXE DOCUMENT
 set -euo pipefail
 unset TMUX
@@ -39,11 +40,12 @@ wait_saved() {
 # Each run gets a new session; the one before is closed after, so the
 # server stays up.
 runs=0 session=
-start() {  # columns rows
-  local before=$session
+start() {  # columns rows [program arguments]
+  local before=$session columns=$1 rows=$2
+  shift 2
   runs=$((runs + 1)) session=kevro$runs
-  t new-session -d -x "$1" -y "$2" -s "$session" \
-    "cd '$work' && '$term' --printer '$work/printer.out' '$exe'; echo \$? > '$work/status'; sleep 60"
+  t new-session -d -x "$columns" -y "$rows" -s "$session" \
+    "cd '$work' && '$term' --printer '$work/printer.out' '$exe' $*; echo \$? > '$work/status'; sleep 60"
   [ -z "$before" ] || t kill-session -t "$before"
 }
 
@@ -76,6 +78,11 @@ echo "ESC ends the program with status 0 and gives the terminal back"
 t send-keys -t "$session" Escape
 wait_status 0
 screen | grep -qF -- "$second_page" && fail "the program's screen is still shown"
+
+echo "an unknown switch: what the program wrote stays in view"
+start 80 25 /x
+wait_status 0
+screen | grep -qF "Unknown Parameter." || fail "the program's last words are gone"
 
 echo "a window made too small shows a message, then the page again"
 start 80 25
