@@ -34,9 +34,12 @@ TEST_P(MouseGestures, FromThePageAt48)
         {"three presses: one PgDn",
          {step({left_press(), left_press(), left_press()})}, 72},
         {"right press: quit", {right_press()}, -1},
-        // The empty step keeps the script going while the press waits.
-        {"a waiting key comes first: F5, then PgDn from the top line",
+        // A waiting key comes first. The empty steps keep the script going
+        // while the press waits in the driver.
+        {"F5, then PgDn from the top line",
          {step({harness::ext(0x3F), left_press()}), Step{}}, 48},
+        {"Down, then PgDn", {step({harness::ext(0x50), left_press()}), Step{}},
+         73},
         {"motion 10: nothing", {motion(10)}, 48},
         {"motion -10: nothing", {motion(-10)}, 48},
         {"motion 11: Down", {motion(11)}, 49},

@@ -198,8 +198,8 @@ TEST_P(Layout, TabsAreEightBlanksWhereverTheyStand)
 
 TEST_P(Layout, LinesPastColumn80RunOntoTheNextRow)
 {
-    std::string long_line;
-    for (int k = 0; k < 100; ++k)
+    std::string long_line;  // 128 cells, the most a line may cover
+    for (int k = 0; k < 128; ++k)
         long_line += static_cast<char>('a' + k % 26);
     Scenario s;
     s.lines = numbered_lines(24);
@@ -213,10 +213,10 @@ TEST_P(Layout, LinesPastColumn80RunOntoTheNextRow)
               "L6" + long_line.substr(82, 8) + '\0');
     // From row 23 the overflow lands on the bar row.
     EXPECT_EQ(r.row_text(23), long_line.substr(0, 80));
-    EXPECT_EQ(r.row_text(24).substr(0, 20), long_line.substr(80, 20));
-    EXPECT_EQ(r.row_text(24).substr(20, 59), viewing::menu_bar.substr(20));
-    expect_cells(r, {{24, 0, 'c', 0x1F}, {24, 19, 'v', 0x1F},
-                     {24, 20, uint8_t(viewing::menu_bar[20]), 0x4E}});
+    EXPECT_EQ(r.row_text(24).substr(0, 48), long_line.substr(80, 48));
+    EXPECT_EQ(r.row_text(24).substr(48, 31), viewing::menu_bar.substr(48));
+    expect_cells(r, {{24, 0, 'c', 0x1F}, {24, 47, 'x', 0x1F},
+                     {24, 48, uint8_t(viewing::menu_bar[48]), 0x4E}});
 }
 
 TEST_P(Layout, EmptyRecordsLeaveTheirRowCleared)

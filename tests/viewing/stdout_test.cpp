@@ -86,11 +86,16 @@ TEST_P(PauseMode, PagesForwardUntilTheEnd)
          true, 3, 0, 0},
         {"one page: the first key ends", 24, {key('1')}, true, 1, 0, 0},
         {"ESC quits", 50, {key('a'), key(0x1B)}, true, 2, 24, 34},
+        {"mouse gestures page on", 50,
+         {harness::left_press(true), harness::motion(-50)}, false, 3, 0, 0},
+        {"the right button quits", 50, {harness::right_press()}, true, 1, 24,
+         34},
     };
     for (const PauseCase& c : cases) {
         SCOPED_TRACE(c.what);
         Scenario s;
         s.command_tail = " /p";
+        s.mouse = harness::Mouse::driver;
         s.lines = numbered_lines(c.line_count);
         s.steps = c.steps;
         Result r = harness::run_scenario(s, GetParam());
