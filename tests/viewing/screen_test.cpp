@@ -39,24 +39,29 @@ TEST_P(FirstPage, PageBarAndHiddenCursorBeforeTheFirstEvent)
 {
     struct Case {
         const char* tail;
+        bool monochrome;
         uint8_t bar_attribute;
         const std::string& bar;
         uint8_t cursor_row, cursor_column;
     };
     const Case cases[] = {
-        {"", 0x4E, viewing::menu_bar, 24, 78},
-        {"", 0x70, viewing::menu_bar, 24, 78},
-        {" /c", 0x4E, viewing::menu_bar, 24, 78},
-        {" /p", 0x4E, viewing::pause_bar, 0, 0},
-        {" /s", 0x4E, viewing::menu_bar, 0, 0},
+        {"", false, 0x4E, viewing::menu_bar, 24, 78},
+        {"", false, 0x70, viewing::menu_bar, 24, 78},
+        {"", true, 0x4E, viewing::menu_bar, 24, 78},
+        {" /c", false, 0x4E, viewing::menu_bar, 24, 78},
+        {" /p", false, 0x4E, viewing::pause_bar, 0, 0},
+        {" /s", false, 0x4E, viewing::menu_bar, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("tail \"") + c.tail + "\", bar attribute " +
-                     std::to_string(c.bar_attribute));
+                     std::to_string(c.bar_attribute) +
+                     (c.monochrome ? ", monochrome" : ""));
         Scenario s;
         s.lines = numbered_lines(30);
         s.command_tail = c.tail;
         s.bar_attribute = c.bar_attribute;
+        if (c.monochrome)
+            s = monochrome(s);
         Result r = harness::run_scenario(s, GetParam());
         ASSERT_EQ(r.ending, Ending::stalled) << describe(r);
         for (int row = 0; row < 24; ++row)
@@ -64,7 +69,7 @@ TEST_P(FirstPage, PageBarAndHiddenCursorBeforeTheFirstEvent)
         viewing::expect_bar(r, c.bar, c.bar_attribute);
         // Column 79 keeps the space of the start-up clear.
         EXPECT_EQ(r.cell_char(24, 79), ' ');
-        EXPECT_EQ(r.cell_attr(24, 79), 0x1F);
+        EXPECT_EQ(r.cell_attr(24, 79), c.monochrome ? 0x07 : 0x1F);
         EXPECT_EQ(r.cursor_start & 0x60, 0x20) << "cursor visible";
         EXPECT_EQ(r.cursor_row, c.cursor_row);
         EXPECT_EQ(r.cursor_column, c.cursor_column);
@@ -202,7 +207,7 @@ TEST_P(Layout, LinesPastColumn80RunOntoTheNextRow)
     for (int k = 0; k < 128; ++k)
         long_line += static_cast<char>('a' + k % 26);
     Scenario s;
-    s.lines = numbered_lines(24);
+    s.lines = numbered_lines(30);
     s.lines[5] = long_line.substr(0, 90);
     s.lines[23] = long_line;
     Result r = harness::run_scenario(s, GetParam());
@@ -217,6 +222,13 @@ TEST_P(Layout, LinesPastColumn80RunOntoTheNextRow)
     EXPECT_EQ(r.row_text(24).substr(48, 31), viewing::menu_bar.substr(48));
     expect_cells(r, {{24, 0, 'c', 0x1F}, {24, 47, 'x', 0x1F},
                      {24, 48, uint8_t(viewing::menu_bar[48]), 0x4E}});
+
+    // The next page clears rows 0-23 only: the overflow stays on the bar.
+    s.steps = named_keys("PgDn");
+    Result next = harness::run_scenario(s, GetParam());
+    ASSERT_EQ(next.ending, Ending::stalled) << describe(next);
+    EXPECT_EQ(viewing::line_on_row(next, 0), 24);
+    EXPECT_EQ(next.row_text(24), r.row_text(24));
 }
 
 TEST_P(Layout, EmptyRecordsLeaveTheirRowCleared)
