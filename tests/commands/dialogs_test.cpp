@@ -18,6 +18,7 @@ class Dialogs : public harness::BothTargets {};
 struct HelpCase {
     const char* name;
     bool monochrome;
+    bool redirected;  // standard output does not reach the screen
     uint8_t attribute;
     uint8_t page_attribute;  // of the painted cells
 };
@@ -25,8 +26,9 @@ struct HelpCase {
 TEST_P(Dialogs, HelpBoxIsWrittenOverABlankedWindow)
 {
     const HelpCase cases[] = {
-        {"colour: the third colour code's attribute", false, 0x3A, 0x1F},
-        {"monochrome: 0Fh", true, 0x0F, 0x07},
+        {"colour: the third colour code's attribute", false, false, 0x3A, 0x1F},
+        {"monochrome: 0Fh", true, false, 0x0F, 0x07},
+        {"standard output redirected: the window is still blanked", false, true, 0x3A, 0x1F},
     };
     const std::string box = help_box();
     ASSERT_EQ(box.size(), 656u);
@@ -38,12 +40,15 @@ TEST_P(Dialogs, HelpBoxIsWrittenOverABlankedWindow)
             scenario.adapter = harness::Adapter::monochrome;
             scenario.equipment = 0x0030;
         }
+        scenario.stdout_redirected = c.redirected;
         scenario.steps = {ext(scan_f1)};
         harness::Result result = harness::run_scenario(scenario, GetParam());
         ASSERT_EQ(result.ending, harness::Ending::stalled) << harness::describe(result);
         EXPECT_EQ(result.stdout_bytes, box);
-        for (int row = 0; row < 16; ++row)
-            EXPECT_EQ(result.row_text(row).substr(0, 39), box.substr(row * 41, 39)) << row;
+        for (int row = 0; row < 16; ++row) {
+            std::string shown = c.redirected ? std::string(39, ' ') : box.substr(row * 41, 39);
+            EXPECT_EQ(result.row_text(row).substr(0, 39), shown) << row;
+        }
         for (int row = 0; row < 17; ++row)
             for (int column = 0; column < 41; ++column) {
                 EXPECT_EQ(result.cell_attr(row, column), c.attribute) << row << "," << column;

@@ -81,6 +81,8 @@ TEST_P(Search, ScansTheRangeOfItsKindAndShowsTheHit)
          {page_down, keys("fpear\r"), ext(scan_f8)}, 0, 0, {2, 3, 4}},
         {"repeat after another event wraps over line 1 alone",
          {page_down, keys("fpear\r"), down, key('r')}, 49, 1, none},
+        {"repeat after the only hit of a find from line 0 takes no wrap",
+         {keys("fkiwi\r"), key('r')}, 0, 1, none},
         {"repeat after a miss misses again", {keys("fzero\r"), key('r')}, 0, 2, none},
         {"repeat before any find", {key('R')}, 0, 1, none},
         {"empty find entry runs no search", {keys("f\r")}, 0, 0, none},
