@@ -328,9 +328,18 @@ void teletype(PcState& pc, uint8_t ch) {
 
 // --- DOS ---
 
+static bool mouse_input_waiting(const PcState& pc) {
+    return pc.left_presses || pc.right_presses || pc.motion_vertical ||
+           pc.motion_horizontal;
+}
+
 uint8_t input_status(PcState& pc) {
-    if (!keys_waiting(pc) && !deliver_step(pc))
-        end_run(pc, Ending::stalled, "waiting for input at 0Bh");
+    if (!keys_waiting(pc) && !deliver_step(pc)) {
+        if (mouse_input_waiting(pc) && pc.idle_status_polls < 3)
+            ++pc.idle_status_polls;
+        else
+            end_run(pc, Ending::stalled, "waiting for input at 0Bh");
+    }
     uint8_t answer = keys_waiting(pc) ? 0xFF : 0x00;
     log_call(pc, Service::dos, 0x0B, answer);
     return answer;

@@ -127,6 +127,9 @@ struct PcState {
     bool left_down;
     uint16_t left_presses, right_presses;
     int16_t motion_horizontal, motion_vertical;
+    // Polls of 0Bh with the script used up while mouse input still waits
+    // in the driver: the program gets a few to read it before it stalls.
+    uint8_t idle_status_polls;
 
     // Ports.
     uint32_t retrace_reads, retrace_waits;

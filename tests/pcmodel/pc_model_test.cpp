@@ -157,6 +157,27 @@ TEST_F(PcModel, ReadingWaitsThroughMouseOnlySteps) {
     EXPECT_EQ(pc.right_presses, 1);
 }
 
+// A press delivered with the last key still waits in the driver: the run
+// goes on until the program has read it, and stalls if it never does.
+TEST_F(PcModel, MouseInputLeftInTheDriverDelaysTheStall) {
+    install_mouse_vector(pc, driver_segment, driver_offset);
+    pc.memory[driver_segment * 16 + driver_offset] = 0xEA;
+    type({key_byte('k'), {InputKind::left_press, false, 0}});
+    EXPECT_EQ(input_status(pc), 0xFF);
+    EXPECT_EQ(read_key(pc, false), 'k');
+    EXPECT_EQ(input_status(pc), 0x00);
+    EXPECT_EQ(pc.ending, Ending::running);
+    EXPECT_EQ(mouse_press_info(pc, 0).count, 1);
+    input_status(pc);
+    EXPECT_EQ(pc.ending, Ending::stalled);
+
+    reset_state(pc);
+    type({{InputKind::right_press, false, 0}});
+    for (int poll = 0; poll < 5; ++poll)
+        input_status(pc);
+    EXPECT_EQ(pc.ending, Ending::stalled);
+}
+
 TEST_F(PcModel, CtrlCEndsTheRunOnlyWithBreakCheck) {
     type({key_byte(3), key_byte(3)});
     EXPECT_EQ(read_key(pc, false), 3);
