@@ -22,6 +22,7 @@ std::vector<std::string> search_document()
     lines[10] += " abcdefghijklm";
     lines[20] += " {brace}";
     lines[30] += " apple";
+    lines[31].resize(32, '.');  // its length byte reads as a space
     lines[40] = std::string("\t ") + '\0' + "Chapter A";
     lines[50] += " pear";
     lines[60] = std::string("\t ") + '\0' + "Chapter B";
@@ -65,6 +66,8 @@ TEST_P(Search, ScansTheRangeOfItsKindAndShowsTheHit)
     const SearchCase cases[] = {
         {"find from line 0", {keys("fapple\r")}, 24, 0, {6, 4, 5}},
         {"capitals find small letters", {keys("FAPPLE\r")}, 24, 0, {6, 4, 5}},
+        {"a match does not run past the end of its line",
+         {keys("fapple \r")}, 48, 0, {22, 4, 6}},
         {"line 0 is never matched", {keys("fzero\r")}, 0, 1, none},
         {"bytes outside A-Z match only themselves", {keys("f[brace\r")}, 0, 1, none},
         {"find from line 1 wraps onto line 1", {down, ext(scan_f7), keys("kiwi\r")},
@@ -168,6 +171,8 @@ TEST_P(Search, FindPromptStandsOnTheBarRowOverTheLastHit)
         {"f opens it", {key('f')}, " Find:              ", 40},
         {"typed characters echo from column 40",
          {keys("fapple\r"), keys("Fa~ 7")}, " Find:a~ 7          ", 44},
+        {"7Fh is taken; control bytes and 80h-FFh are not",
+         {keys("fa\t\x80\xff\x01\x7f")}, " Find:a\x7f            ", 42},
         {"Backspace takes the last one back", {keys("fapple\r"), keys("fapx\b")},
          " Find:ap            ", 42},
     };
