@@ -2,14 +2,6 @@
 
 namespace commands {
 
-std::vector<std::string> numbered_lines(int count)
-{
-    std::vector<std::string> lines;
-    for (int i = 0; i < count; ++i)
-        lines.push_back("L" + std::to_string(i));
-    return lines;
-}
-
 harness::Scenario numbered_document(int count)
 {
     harness::Scenario scenario;
@@ -17,28 +9,10 @@ harness::Scenario numbered_document(int count)
     return scenario;
 }
 
-int line_on_row(const harness::Result& result, int row)
-{
-    std::string text = result.row_text(row);
-    if (text[0] != 'L' || !isdigit(static_cast<unsigned char>(text[1])))
-        return -1;
-    int line = 0;
-    for (size_t i = 1; i < text.size() && isdigit(static_cast<unsigned char>(text[i])); ++i)
-        line = line * 10 + (text[i] - '0');
-    return line;
-}
-
 std::string bar_cells(const harness::Result& result, int column, int count)
 {
     return result.row_text(24).substr(column, count);
 }
-
-const std::string menu_bar =
-    " ESC:Exit   F1:Help   F/R:Find/Repeat   #:Page   Home   End   PgUp  "
-    "\x18\x19  PgDn   ";
-const std::string pause_bar =
-    " Press Any Key to Continue                                         "
-    "ESC to Quit ";
 
 bool page_prompt_open(const harness::Result& result)
 {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/harness/expected_screen.h"
 #include "tests/harness/scenario.h"
 
 namespace commands {
@@ -21,18 +22,16 @@ enum : uint8_t {
     scan_end = 0x4F, scan_down = 0x50, scan_page_down = 0x51,
 };
 
-// Line i reads "L<i>".
-std::vector<std::string> numbered_lines(int count);
-harness::Scenario numbered_document(int count);
+using harness::line_on_row;
+using harness::menu_bar;
+using harness::numbered_lines;
+using harness::pause_bar;
 
-// The number of the line painted on a row, read from its "L<i>"; -1 when
-// the row does not start that way.
-int line_on_row(const harness::Result& result, int row);
+// A document whose line i reads "L<i>".
+harness::Scenario numbered_document(int count);
 
 // Characters of row 24 from a column.
 std::string bar_cells(const harness::Result& result, int column, int count);
-extern const std::string menu_bar;   // columns 0-78
-extern const std::string pause_bar;  // columns 0-78
 // The page prompt stands on the bar with an empty field.
 bool page_prompt_open(const harness::Result& result);
 

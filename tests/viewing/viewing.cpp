@@ -7,22 +7,6 @@ namespace viewing {
 using harness::Result;
 using harness::Step;
 
-std::vector<std::string> numbered_lines(int count)
-{
-    std::vector<std::string> lines;
-    for (int i = 0; i < count; ++i)
-        lines.push_back("L" + std::to_string(i));
-    return lines;
-}
-
-int line_on_row(const Result& result, int row)
-{
-    std::string text = result.row_text(row);
-    if (text[0] != 'L' || !isdigit(static_cast<unsigned char>(text[1])))
-        return -1;
-    return atoi(text.c_str() + 1);
-}
-
 static Step named_key(const std::string& name)
 {
     static const struct {
@@ -77,13 +61,6 @@ void expect_page_at(const Result& result, int top, int line_count)
             EXPECT_EQ(result.row_text(row), std::string(80, '\0'));
     }
 }
-
-const std::string menu_bar =
-    " ESC:Exit   F1:Help   F/R:Find/Repeat   #:Page   Home   End   PgUp  "
-    "\x18\x19  PgDn   ";
-const std::string pause_bar =
-    " Press Any Key to Continue                                         "
-    "ESC to Quit ";
 
 void expect_bar(const Result& result, const std::string& text,
                 uint8_t attribute)

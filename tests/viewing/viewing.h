@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/harness/expected_screen.h"
 #include "tests/harness/scenario.h"
 
 namespace viewing {
 
-// count lines; line i holds "L<i>".
-std::vector<std::string> numbered_lines(int count);
-
-// The number of the line shown on a row ("L<i>" at its start), or -1.
-int line_on_row(const harness::Result& result, int row);
+using harness::line_on_row;
+using harness::menu_bar;
+using harness::numbered_lines;
+using harness::pause_bar;
 
 // Keys by name, separated by blanks, each optionally repeated with "*n":
 // PgDn PgUp Up Down Home End F1 F5 ESC, or a single character typed as is.
@@ -24,10 +24,6 @@ std::vector<harness::Step> named_keys(const std::string& names);
 // Rows 0-23 show lines top, top + 1, ... of a numbered document of
 // line_count lines, and the rows below a short page are empty.
 void expect_page_at(const harness::Result& result, int top, int line_count);
-
-// The 79 characters of each bar, columns 0-78 of row 24.
-extern const std::string menu_bar;
-extern const std::string pause_bar;
 
 // Row 24, columns 0-78, hold text in attribute.
 void expect_bar(const harness::Result& result, const std::string& text,
