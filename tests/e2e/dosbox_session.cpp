@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <stdio.h>
 #include <string.h>
 #include <strings.h>
 #include <sys/wait.h>
@@ -27,7 +28,7 @@ namespace {
 const char process_cap_seconds[] = "300";
 const int xdotool_timeout_ms = 10000;
 const int screenshot_timeout_ms = 5000;
-// The first screenshot keys may come before DOSBox listens to them.
+// The first screenshot keys may come before DOSBox has its window.
 const int calibration_shot_timeout_ms = 500;
 const int display_timeout_ms = 10000;
 const int calibration_timeout_ms = 30000;
@@ -177,10 +178,12 @@ bool DosboxSession::start_display(std::string* error)
         return false;
     }
     // -displayfd: Xvfb picks a free display and writes its number.
+    // -noreset: else the server resets whenever its last client (an
+    // xdotool) leaves, and drops a DOSBox that is connecting just then.
     bool started = xvfb_.start(
         {"timeout", "-k", "5", process_cap_seconds, "Xvfb", "-displayfd",
          std::to_string(fds[1]), "-screen", "0", "640x400x24", "-nolisten",
-         "tcp"},
+         "tcp", "-noreset"},
         {}, dir_ + "/xvfb.log", error);
     close(fds[1]);
     std::string number;
@@ -254,16 +257,40 @@ bool DosboxSession::start(const DosboxOptions& options, std::string* error)
         }
     if (!write_config(options, error))
         return false;
-    if (options.screen && !start_display(error))
-        return false;
-    std::vector<std::string> env = {"HOME=" + dir_ + "/home"};
-    env.push_back(options.screen ? "DISPLAY=" + display_
-                                 : "SDL_VIDEODRIVER=dummy");
-    if (!dosbox_.start({"timeout", "-k", "5", process_cap_seconds, "dosbox",
-                        "-conf", dir_ + "/dosbox.conf"},
-                       env, dir_ + "/dosbox.log", error))
-        return false;
-    return !options.screen || calibrate(error);
+    if (!options.screen)
+        return start_dosbox("SDL_VIDEODRIVER=dummy", error);
+    return start_display(error) &&
+           start_dosbox("DISPLAY=" + display_, error) &&
+           await_calibration_window(error) && calibrate(error);
+}
+
+bool DosboxSession::start_dosbox(const std::string& video, std::string* error)
+{
+    return dosbox_.start({"timeout", "-k", "5", process_cap_seconds, "dosbox",
+                          "-conf", dir_ + "/dosbox.conf"},
+                         {"HOME=" + dir_ + "/home", video},
+                         dir_ + "/dosbox.log", error);
+}
+
+// DOSBox names the running program in its window title; before that a
+// screenshot key can find it without a screen and end it.
+bool DosboxSession::await_calibration_window(std::string* error)
+{
+    Clock::time_point deadline = after_ms(calibration_timeout_ms);
+    while (Clock::now() < deadline) {
+        if (dosbox_ended()) {
+            *error = "DOSBox ended; its output:\n" + log_tail("dosbox.log") +
+                     "Xvfb's (display " + display_ + "):\n" +
+                     log_tail("xvfb.log");
+            return false;
+        }
+        std::string not_yet;
+        if (send({"search", "--name", "Program: +CALIB"}, &not_yet))
+            return true;
+        pause_ms(50);
+    }
+    *error = "DOSBox showed no window running CALIB.COM";
+    return false;
 }
 
 bool DosboxSession::send(const std::vector<std::string>& args,
@@ -310,8 +337,8 @@ bool DosboxSession::screenshot(Image* image, int timeout_ms,
             last_ = *image;
             return true;
         }
-        if (!dosbox_.running() || dosbox_.wait_exit(0)) {
-            *error = "DOSBox ended";
+        if (dosbox_ended()) {
+            *error = "DOSBox ended; its output:\n" + log_tail("dosbox.log");
             return false;
         }
         pause_ms(10);
@@ -323,15 +350,16 @@ bool DosboxSession::screenshot(Image* image, int timeout_ms,
 
 bool DosboxSession::calibrate(std::string* error)
 {
-    if (!send({"search", "--sync", "--name", "DOSBox"}, error))
-        return false;
     Clock::time_point deadline = after_ms(calibration_timeout_ms);
     std::string why = "no screenshot";
     while (Clock::now() < deadline) {
         Image image;
         if (!screenshot(&image, calibration_shot_timeout_ms, &why) ||
-            !decoder_.calibrate(image, &why))
+            !decoder_.calibrate(image, &why)) {
+            if (dosbox_ended())
+                break;
             continue;
+        }
         std::vector<CellDifference> wrong =
             decoder_.compare(image, calibration_screen());
         if (!wrong.empty()) {
@@ -362,6 +390,20 @@ std::vector<CellDifference> DosboxSession::await_screen(
         pause_ms(20);
     } while (Clock::now() < deadline);
     return differences;
+}
+
+bool DosboxSession::dosbox_ended()
+{
+    return !dosbox_.running() || dosbox_.wait_exit(0);
+}
+
+std::string DosboxSession::log_tail(const std::string& name) const
+{
+    std::ifstream in(dir_ + "/" + name, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)),
+                     std::istreambuf_iterator<char>());
+    const size_t shown = 2000;
+    return text.size() > shown ? text.substr(text.size() - shown) : text;
 }
 
 bool DosboxSession::wait_exit(int timeout_ms)

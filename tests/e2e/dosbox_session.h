@@ -83,9 +83,13 @@ public:
 
 private:
     bool start_display(std::string* error);
+    bool start_dosbox(const std::string& video, std::string* error);
+    bool await_calibration_window(std::string* error);
     bool write_config(const DosboxOptions& options, std::string* error);
     bool screenshot(Image* image, int timeout_ms, std::string* error);
     bool calibrate(std::string* error);
+    bool dosbox_ended();
+    std::string log_tail(const std::string& name) const;
 
     std::string dir_;
     std::string display_;

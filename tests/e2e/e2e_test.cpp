@@ -56,11 +56,13 @@ const Press down = ext("Down", 0x50);
 const Press f1 = ext("F1", 0x3B);
 const Press f2 = ext("F2", 0x3C);
 const Press alt_f = ext("alt+f", 0x21);
+const Press backspace = {{"key", "BackSpace"}, harness::key(0x08)};
 const Press escape = {{"key", "Escape"}, harness::key(0x1B)};
 const Press enter = {{"key", "Return"}, harness::key(0x0D)};
 const Press space = {{"key", "space"}, harness::key(' ')};
 // The pointer rests inside the DOSBox window, which fills the display.
-const Press left_click = {{"click", "1"}, harness::left_press(false)};
+// A click (press and release) is left out: whether the viewer sees the
+// button still down depends on when DOSBox runs its code between the two.
 const Press left_held = {{"mousedown", "1"}, harness::left_press(true)};
 const Press right_click = {{"click", "3"}, harness::right_press()};
 
@@ -227,10 +229,18 @@ const ScreenCase screen_cases[] = {
     {"HardCopyDeclined", " /h", {character('n')}},
     {"FindHighlight", "", find("fisherman")},
     {"RepeatFind", "", find("river") + std::vector<Press>{character('r')}},
+    {"FindMiss", "", find("zzq")},
+    {"FindWithBackspace", "",
+     std::vector<Press>{character('f')} + characters("fishx") +
+         std::vector<Press>{backspace} + characters("erman") +
+         std::vector<Press>{enter}},
     {"NextChapter", "", {f2, f2}},
     {"HelpBox", "", {f1, down}},
     {"PagePrompt", "", {character('5'), character('3'), enter}},
-    {"MouseClicks", "", {left_click, left_held}},
+    {"PagePromptCancelled", "", {page_down, character('5'), escape}},
+    {"SaveDeclined", "", {alt_f, character('n')}},
+    {"SaveEscapeQuits", "", {alt_f, escape}},
+    {"MouseHeldMovesUpALine", "", {page_down, left_held}},
     {"MouseRightQuits", "", {page_down, right_click}},
 };
 
