@@ -8,6 +8,7 @@
 
 #include "tests/e2e/dosbox_session.h"
 #include "tests/harness/scenario.h"
+#include "tools/image_builder.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ const Press up = ext("Up", 0x48);
 const Press down = ext("Down", 0x50);
 const Press f1 = ext("F1", 0x3B);
 const Press f2 = ext("F2", 0x3C);
+const Press f3 = ext("F3", 0x3D);
 const Press alt_f = ext("alt+f", 0x21);
 const Press backspace = {{"key", "BackSpace"}, harness::key(0x08)};
 const Press escape = {{"key", "Escape"}, harness::key(0x1B)};
@@ -80,16 +82,17 @@ std::vector<Press> operator+(std::vector<Press> a, const std::vector<Press>& b)
     return a;
 }
 
-std::string kevro_exe_path() { return KEVRO_EXE; }
+std::vector<uint8_t> kevro_exe() { return e2e::read_binary(KEVRO_EXE); }
 
 // The scenario as the PC model runs it: the executable DOSBox runs, on a
 // PC like DOSBox's (a VGA that answers the EGA request in colour, a mouse
 // driver), from the blank screen CALIB.COM hands over.
-harness::Scenario model_scenario(const std::string& tail,
+harness::Scenario model_scenario(const std::vector<uint8_t>& exe,
+                                 const std::string& tail,
                                  const std::vector<Press>& presses)
 {
     harness::Scenario s;
-    s.executable = e2e::read_binary(kevro_exe_path());
+    s.executable = exe;
     s.command_tail = tail;
     s.ega = harness::EgaAnswer::colour;
     s.mouse = harness::Mouse::driver;
@@ -135,15 +138,16 @@ std::string command_line(const std::string& tail)
     return "KEVRO.EXE" + tail;
 }
 
-// Runs KEVRO.EXE with tail in DOSBox, presses the keys one by one and
+// Runs exe as KEVRO.EXE with tail in DOSBox, presses the keys one by one and
 // checks the screen before the first and after each against the PC model,
 // and once more a little after the last. The model's result after the
 // last key is left in *last.
-void play(DosboxSession& session, const std::string& tail,
-          const std::vector<Press>& presses, harness::Result* last)
+void play(DosboxSession& session, const std::vector<uint8_t>& exe,
+          const std::string& tail, const std::vector<Press>& presses,
+          harness::Result* last)
 {
     DosboxOptions options;
-    options.files = {{"KEVRO.EXE", e2e::read_binary(kevro_exe_path())}};
+    options.files = {{"KEVRO.EXE", exe}};
     options.command_line = command_line(tail);
     std::string error;
     ASSERT_TRUE(session.start(options, &error)) << error;
@@ -154,7 +158,7 @@ void play(DosboxSession& session, const std::string& tail,
         std::vector<Press> so_far(presses.begin(),
                                   presses.begin() + (settled ? done - 1 : done));
         harness::Result model = harness::run_scenario(
-            model_scenario(tail, so_far), harness::Target::emulated);
+            model_scenario(exe, tail, so_far), harness::Target::emulated);
         ASSERT_TRUE(model.ending == harness::Ending::stalled ||
                     model.ending == harness::Ending::exited)
             << harness::describe(model);
@@ -208,7 +212,7 @@ TEST_P(Screens, DosboxShowsWhatThePcModelShows)
 {
     DosboxSession session;
     harness::Result last;
-    play(session, GetParam().tail, GetParam().presses, &last);
+    play(session, kevro_exe(), GetParam().tail, GetParam().presses, &last);
 }
 
 std::vector<Press> find(const std::string& pattern)
@@ -283,7 +287,7 @@ TEST(Save, AltFYesWritesThePlainTextCopy)
 {
     DosboxSession session;
     harness::Result last;
-    play(session, "", {page_down, alt_f, character('y')}, &last);
+    play(session, kevro_exe(), "", {page_down, alt_f, character('y')}, &last);
     if (HasFatalFailure())
         return;
     std::string saved;
@@ -297,7 +301,7 @@ TEST(Redirected, BadSwitchWritesTheUsageText)
 {
     DosboxSession session;
     DosboxOptions options;
-    options.files = {{"KEVRO.EXE", e2e::read_binary(kevro_exe_path())}};
+    options.files = {{"KEVRO.EXE", kevro_exe()}};
     options.command_line = command_line(" /x > OUT.TXT");
     options.screen = false;
     std::string error;
@@ -310,11 +314,44 @@ TEST(Redirected, BadSwitchWritesTheUsageText)
               "Syntax:  ComFile [/s/c/p/h]   where /s=use std output,"
               "/c=wait for retrace,/p=pause mode,/h:hard copy.\r\n"
               "Unknown Parameter.");
-    harness::Scenario s = model_scenario(" /x", {});
+    harness::Scenario s = model_scenario(kevro_exe(), " /x", {});
     s.stdout_redirected = true;
     harness::Result model = harness::run_scenario(s, harness::Target::emulated);
     EXPECT_EQ(model.ending, harness::Ending::exited) << harness::describe(model);
     EXPECT_EQ(out, model.stdout_bytes);
+}
+
+// Settings other than the shipped ones: a text attribute with bit 7 set
+// (on DOSBox's VGA the viewer's 09h to port 3D8h does not stop blinking,
+// so that background shows dark and the text blinks), colour codes of a
+// bright background, and a document with code bytes, a tab, an FFh line
+// and chapter markers for F3 and F2.
+std::vector<uint8_t> settings_exe()
+{
+    const std::string marker(1, '\0');
+    std::vector<std::string> lines = {
+        "\t\t  Settings",
+        "\t" + marker + "One: plain \xE0" "code one\xE1 code two\xE2 code three",
+    };
+    for (int n = 1; n <= 30; ++n)
+        lines.push_back("\tline " + std::to_string(n) + "\t\xE1tabbed\xE2");
+    lines.push_back("\tthe line with \xFF in it");
+    lines.push_back("\t" + marker + "Two: \xE0" "at the end\xE2");
+    BuildSettings settings = default_settings();
+    settings.text_attribute = 0x9F;
+    settings.bar_attribute = 0x70;
+    settings.colour_codes[1][0] = 0xCE;
+    BuildResult built = build_executable(e2e::read_binary(KEVRO_VIEWER_IMAGE),
+                                         lines, settings);
+    EXPECT_TRUE(built.ok) << built.error;
+    return built.exe;
+}
+
+TEST(Settings, BlinkingTextAttributeCodesAndMarkers)
+{
+    DosboxSession session;
+    harness::Result last;
+    play(session, settings_exe(), "", {f3, f2, f2}, &last);
 }
 
 }  // namespace
