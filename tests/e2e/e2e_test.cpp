@@ -138,6 +138,25 @@ std::string command_line(const std::string& tail)
     return "KEVRO.EXE" + tail;
 }
 
+// Whether DOSBox comes to show the screen the PC model ended with
+// (within timeout_ms; 0: the next screenshot shows it).
+::testing::AssertionResult shows_model_screen(DosboxSession& session,
+                                              const harness::Result& model,
+                                              int timeout_ms,
+                                              const std::string& when)
+{
+    bool skip = cursor_visible(model);
+    std::vector<CellDifference> differences = session.await_screen(
+        model_cells(model), skip ? model.cursor_row : -1,
+        skip ? model.cursor_column : -1, timeout_ms);
+    if (differences.empty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "DOSBox and the PC model differ " << when << ":\n"
+           << describe(differences, session) << "The PC model's screen:\n"
+           << harness::describe(model);
+}
+
 // Runs exe as KEVRO.EXE with tail in DOSBox, presses the keys one by one and
 // checks the screen before the first and after each against the PC model,
 // and once more a little after the last. The model's result after the
@@ -151,34 +170,25 @@ void play(DosboxSession& session, const std::vector<uint8_t>& exe,
     options.command_line = command_line(tail);
     std::string error;
     ASSERT_TRUE(session.start(options, &error)) << error;
-    for (size_t done = 0; done <= presses.size() + 1; ++done) {
-        bool settled = done > presses.size();
-        if (settled)
-            std::this_thread::sleep_for(std::chrono::milliseconds(settle_ms));
-        std::vector<Press> so_far(presses.begin(),
-                                  presses.begin() + (settled ? done - 1 : done));
-        harness::Result model = harness::run_scenario(
-            model_scenario(exe, tail, so_far), harness::Target::emulated);
-        ASSERT_TRUE(model.ending == harness::Ending::stalled ||
-                    model.ending == harness::Ending::exited)
-            << harness::describe(model);
-        bool skip = cursor_visible(model);
-        std::vector<CellDifference> differences = session.await_screen(
-            model_cells(model), skip ? model.cursor_row : -1,
-            skip ? model.cursor_column : -1, settled ? 0 : screen_timeout_ms);
-        std::string after =
-            settled ? "a while after the last key"
-            : done  ? "after " + shown(presses[done - 1]) + " (key " +
-                         std::to_string(done) + ")"
-                    : "at the start";
-        ASSERT_TRUE(differences.empty())
-            << "DOSBox and the PC model differ " << after << ":\n"
-            << describe(differences, session) << "The PC model's screen:\n"
-            << harness::describe(model);
-        if (done < presses.size())
-            ASSERT_TRUE(session.send(presses[done].xdotool, &error)) << error;
-        *last = model;
+    for (size_t done = 0; done <= presses.size(); ++done) {
+        std::string when = "at the start";
+        if (done) {
+            const Press& press = presses[done - 1];
+            ASSERT_TRUE(session.send(press.xdotool, &error)) << error;
+            when = "after " + shown(press) + " (input " +
+                   std::to_string(done) + ")";
+        }
+        std::vector<Press> so_far(presses.begin(), presses.begin() + done);
+        *last = harness::run_scenario(model_scenario(exe, tail, so_far),
+                                      harness::Target::emulated);
+        ASSERT_TRUE(last->ending == harness::Ending::stalled ||
+                    last->ending == harness::Ending::exited)
+            << harness::describe(*last);
+        ASSERT_TRUE(shows_model_screen(session, *last, screen_timeout_ms, when));
     }
+    std::this_thread::sleep_for(std::chrono::milliseconds(settle_ms));
+    ASSERT_TRUE(shows_model_screen(session, *last, 0,
+                                   "a while after the last input"));
 }
 
 // The mechanics alone: the calibration screen decodes back to its own
