@@ -22,7 +22,7 @@ struct BuildResult {
 };
 
 // Room kept free between the end of the image and the top of the stack:
-// the viewer's deepest use, 156 bytes as kevro-bench measures it, and the
+// the viewer's deepest use, 104 bytes as kevro-bench measures it, and the
 // rest for the BIOS, DOS and resident programs' interrupt handlers, which
 // run on the same stack.
 constexpr uint16_t stack_reserve = 1024;
