@@ -14,6 +14,20 @@ std::string bar_cells(const harness::Result& result, int column, int count)
     return result.row_text(24).substr(column, count);
 }
 
+void expect_prompt_on_bar(const harness::Result& result,
+                          const harness::Scenario& scenario, int column,
+                          const std::string& cells, uint8_t cursor_column)
+{
+    int end = column + static_cast<int>(cells.size());
+    EXPECT_EQ(bar_cells(result, column, static_cast<int>(cells.size())), cells);
+    EXPECT_EQ(bar_cells(result, 0, column), menu_bar.substr(0, column));
+    EXPECT_EQ(bar_cells(result, end, 79 - end), menu_bar.substr(end));
+    EXPECT_EQ(result.cursor_row, 24);
+    EXPECT_EQ(result.cursor_column, cursor_column);
+    EXPECT_EQ(result.cursor_start, scenario.cursor_start) << "cursor visible";
+    EXPECT_EQ(result.cursor_end, scenario.cursor_end);
+}
+
 bool page_prompt_open(const harness::Result& result)
 {
     return bar_cells(result, 44, 11) == " Page:     ";

@@ -32,6 +32,11 @@ harness::Scenario numbered_document(int count);
 
 // Characters of row 24 from a column.
 std::string bar_cells(const harness::Result& result, int column, int count);
+// A prompt on row 24: cells from column, the rest of the menu bar around
+// them untouched, and the cursor visible at cursor_column.
+void expect_prompt_on_bar(const harness::Result& result,
+                          const harness::Scenario& scenario, int column,
+                          const std::string& cells, uint8_t cursor_column);
 // The page prompt stands on the bar with an empty field.
 bool page_prompt_open(const harness::Result& result);
 

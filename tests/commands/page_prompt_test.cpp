@@ -88,15 +88,9 @@ TEST_P(PagePrompt, PromptAndDigitsStandOnTheBarRow)
         scenario.steps = c.steps;
         harness::Result result = harness::run_scenario(scenario, GetParam());
         ASSERT_EQ(result.ending, harness::Ending::stalled) << harness::describe(result);
-        EXPECT_EQ(bar_cells(result, 44, 11), c.cells);
-        EXPECT_EQ(bar_cells(result, 0, 44), menu_bar.substr(0, 44));
-        EXPECT_EQ(bar_cells(result, 55, 24), menu_bar.substr(55));
+        expect_prompt_on_bar(result, scenario, 44, c.cells, c.cursor_column);
         for (int column = 0; column < 79; ++column)
             EXPECT_EQ(result.cell_attr(24, column), scenario.bar_attribute) << column;
-        EXPECT_EQ(result.cursor_row, 24);
-        EXPECT_EQ(result.cursor_column, c.cursor_column);
-        EXPECT_EQ(result.cursor_start, scenario.cursor_start) << "cursor visible";
-        EXPECT_EQ(result.cursor_end, scenario.cursor_end);
         EXPECT_EQ(result.stdout_bytes.substr(0, 11), " Page:     ");
     }
 }

@@ -183,12 +183,7 @@ TEST_P(Search, FindPromptStandsOnTheBarRowOverTheLastHit)
         scenario.steps = c.steps;
         harness::Result result = harness::run_scenario(scenario, GetParam());
         ASSERT_EQ(result.ending, harness::Ending::stalled) << harness::describe(result);
-        EXPECT_EQ(bar_cells(result, 34, 20), c.cells);
-        EXPECT_EQ(bar_cells(result, 0, 34), menu_bar.substr(0, 34));
-        EXPECT_EQ(bar_cells(result, 54, 25), menu_bar.substr(54));
-        EXPECT_EQ(result.cursor_row, 24);
-        EXPECT_EQ(result.cursor_column, c.cursor_column);
-        EXPECT_EQ(result.cursor_start, scenario.cursor_start) << "cursor visible";
+        expect_prompt_on_bar(result, scenario, 34, c.cells, c.cursor_column);
         bool after_hit = line_on_row(result, 0) == 24;
         expect_mark(result, after_hit ? Mark{6, 4, 5} : none, 0x4E);
     }
