@@ -5,7 +5,7 @@
 
 #include <stdint.h>
 
-#include "tests/pcmodel/pc_model.h"
+#include "pc/pc_model.h"
 
 // The machine the viewer runs on from now on, and the image offset of its
 // document's first line record.

@@ -11,10 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/emulator/emulator.h"
-#include "tests/terminal/dos_outputs.h"
-#include "tests/terminal/input_decoder.h"
-#include "tests/terminal/screen_painter.h"
+#include "pc/emulator.h"
+#include "tools/terminal/dos_outputs.h"
+#include "tools/terminal/input_decoder.h"
+#include "tools/terminal/screen_painter.h"
 
 namespace pcmodel {
 
