@@ -61,8 +61,7 @@ int main()
     std::vector<uint8_t> viewer = read_viewer_image();
     size_t room = 0xFFFE - stack_reserve - 0x100 - viewer.size();
     printf("viewer size:                      %zu bytes\n", viewer.size());
-    printf("room for the document:            %zu bytes, %u lines at most\n",
-           room, max_line_count);
+    printf("room for the document:            %zu bytes, %u lines at most\n", room, max_line_count);
 
     std::vector<std::string> shipped = make_fixture_document();
     uint64_t first_page = run(shipped, {}).instructions;
@@ -77,14 +76,12 @@ int main()
     uint64_t miss = run(largest, {ext(0x41), keys("zzzzzz\r")}).instructions;
     printf("find that misses, largest document: %llu instructions "
            "(%zu lines, from the find key to the repainted page)\n",
-           static_cast<unsigned long long>(miss - large_first),
-           largest.size());
+           static_cast<unsigned long long>(miss - large_first), largest.size());
 
     // Every command once, for the deepest stack.
-    Result deep = run(shipped, {ext(0x3B), key(0x1B), ext(0x41),
-                                keys("river\r"), key('r'), ext(0x3C),
-                                keys("7\r"), ext(0x21), key('y'), ext(0x23),
-                                key('y'), ext(0x4F), key(0x1B)});
+    Result deep =
+        run(shipped, {ext(0x3B), key(0x1B), ext(0x41), keys("river\r"), key('r'), ext(0x3C),
+                      keys("7\r"), ext(0x21), key('y'), ext(0x23), key('y'), ext(0x4F), key(0x1B)});
     printf("deepest stack use:                %u bytes (lowest SP %04Xh)\n",
            0xFFFEu - deep.lowest_sp, deep.lowest_sp);
     printf("stack reserve of the builder:     %u bytes\n", stack_reserve);

@@ -22,7 +22,7 @@ struct __attribute__((packed)) SettingsBlock {
     uint8_t bar_attribute;
     ColourCode colour_codes[3];
     uint8_t unused[18];
-    uint8_t source_name[9];   // ends with the low byte of export_handle
+    uint8_t source_name[9];  // ends with the low byte of export_handle
     uint16_t export_handle;
 };
 static_assert(sizeof(SettingsBlock) == 39, "settings block is 39 bytes");
@@ -51,12 +51,15 @@ const ColourCode* find_colour_code(uint8_t byte);
 // The 128-byte scratch line: the command tail's bytes once the switch has
 // been read.
 enum { scratch_line_size = 128 };
-inline uint8_t* scratch_line() { return prefix_command_tail(); }
+inline uint8_t* scratch_line()
+{
+    return prefix_command_tail();
+}
 
 struct ExpandedLine {
     uint8_t* text;
     uint16_t length;
-    const uint8_t* next;   // behind the source text
+    const uint8_t* next;  // behind the source text
 };
 
 ExpandedLine expand_tabs(const uint8_t* text, uint16_t length);

@@ -3,9 +3,8 @@
 #include "viewer/viewer.h"
 
 const uint8_t line_end[2] = {0x0D, 0x0A};
-const uint8_t write_error_message[18] = {
-    'D', 'O', 'S', ' ', 'W', 'r', 'i', 't', 'e', ' ',
-    'E', 'r', 'r', 'o', 'r', '.', 0x0D, 0x0A};
+const uint8_t write_error_message[18] = {'D', 'O', 'S', ' ', 'W', 'r', 'i', 't',  'e',
+                                         ' ', 'E', 'r', 'r', 'o', 'r', '.', 0x0D, 0x0A};
 
 ExpandedLine expand_tabs(const uint8_t* text, uint16_t length)
 {

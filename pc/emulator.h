@@ -40,8 +40,7 @@ struct WaitHandler {
 // Loads and runs until the program ends, stalls, breaks a rule or reaches
 // the instruction limit; the PC model's ending says which.
 RunReport run_executable(pcmodel::PcState& pc, const std::vector<uint8_t>& exe,
-                         uint64_t instruction_limit,
-                         const WaitHandler* waits = nullptr);
+                         uint64_t instruction_limit, const WaitHandler* waits = nullptr);
 
 }  // namespace emulator
 

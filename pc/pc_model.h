@@ -26,9 +26,9 @@ constexpr uint16_t driver_segment = 0xC800, driver_offset = 0x0010;
 
 enum class Ending : uint8_t {
     running,
-    exited,            // terminate with exit code
-    stalled,           // waited for input with the script used up
-    break_key,         // Ctrl-C at a break-checking input
+    exited,     // terminate with exit code
+    stalled,    // waited for input with the script used up
+    break_key,  // Ctrl-C at a break-checking input
     crashed,
     time_limit,
     instruction_limit,
@@ -58,7 +58,11 @@ struct ServiceCall {
 };
 
 enum class InputKind : uint8_t {
-    key_byte, left_press, right_press, vertical_motion, horizontal_motion
+    key_byte,
+    left_press,
+    right_press,
+    vertical_motion,
+    horizontal_motion
 };
 
 struct ScriptInput {
@@ -93,18 +97,18 @@ struct ModelFile {
 
 struct Faults {
     bool create_refused;
-    uint16_t file_write_refused_at;  // Nth write to a created file, 1-based
-    uint32_t disk_free;              // bytes still fitting on the disk
-    uint16_t printer_write_fails_at; // Nth printer write, 1-based
+    uint16_t file_write_refused_at;   // Nth write to a created file, 1-based
+    uint32_t disk_free;               // bytes still fitting on the disk
+    uint16_t printer_write_fails_at;  // Nth printer write, 1-based
 };
 
 struct PcState {
     alignas(4096) uint8_t memory[memory_size];
 
     // Configuration.
-    bool monochrome;          // the adapter: BIOS output goes to B000h
+    bool monochrome;  // the adapter: BIOS output goes to B000h
     EgaMode ega_mode;
-    uint16_t ega_bx;          // BX the EGA request answers
+    uint16_t ega_bx;  // BX the EGA request answers
     uint16_t equipment;
     uint16_t mouse_reset_ax;  // the driver's answer to reset
     RetracePattern retrace;
@@ -169,12 +173,13 @@ void end_run(PcState& pc, Ending ending, const char* message = "");
 // --- BIOS video (INT 10h) and equipment (INT 11h) ---
 void set_cursor_shape(PcState& pc, uint8_t start, uint8_t end);
 void set_cursor(PcState& pc, uint8_t row, uint8_t column);
-struct CursorAnswer { uint8_t row, column, start, end; };
+struct CursorAnswer {
+    uint8_t row, column, start, end;
+};
 CursorAnswer read_cursor(PcState& pc);
-void scroll_up(PcState& pc, uint8_t lines, uint8_t attribute, uint8_t top,
-               uint8_t left, uint8_t bottom, uint8_t right);
-void write_char_attr(PcState& pc, uint8_t ch, uint8_t attribute,
-                     uint16_t count);
+void scroll_up(PcState& pc, uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
+               uint8_t bottom, uint8_t right);
+void write_char_attr(PcState& pc, uint8_t ch, uint8_t attribute, uint16_t count);
 void write_char(PcState& pc, uint8_t ch, uint16_t count);
 void set_border(PcState& pc, uint8_t colour);
 uint16_t ega_info(PcState& pc, uint16_t bx);  // BX out for BX in
@@ -190,8 +195,7 @@ struct WriteAnswer {
     bool ok;         // carry clear
     uint16_t value;  // bytes written, or the error code
 };
-WriteAnswer write_handle(PcState& pc, uint16_t handle, const uint8_t* data,
-                         uint16_t count);
+WriteAnswer write_handle(PcState& pc, uint16_t handle, const uint8_t* data, uint16_t count);
 struct CreateAnswer {
     bool ok;
     uint16_t value;  // the handle, or the error code
@@ -201,11 +205,17 @@ void close_handle(PcState& pc, uint16_t handle);
 void terminate(PcState& pc, uint8_t code);
 
 // --- Mouse driver (INT 33h) ---
-struct MouseReset { uint16_t ax, bx; };
+struct MouseReset {
+    uint16_t ax, bx;
+};
 MouseReset mouse_reset(PcState& pc);
-struct MousePressAnswer { uint16_t buttons, count; };
+struct MousePressAnswer {
+    uint16_t buttons, count;
+};
 MousePressAnswer mouse_press_info(PcState& pc, uint16_t button);
-struct MouseMotionAnswer { int16_t horizontal, vertical; };
+struct MouseMotionAnswer {
+    int16_t horizontal, vertical;
+};
 MouseMotionAnswer mouse_motion(PcState& pc);
 
 // --- Ports ---

@@ -19,8 +19,7 @@ uint8_t dos_read_key_checked();
 void dos_put_char(uint8_t ch);
 // 40h: write to a handle. True when DOS reports no error (carry clear);
 // *written then holds the count DOS says it wrote.
-bool dos_write(uint16_t handle, const uint8_t* data, uint16_t count,
-               uint16_t* written);
+bool dos_write(uint16_t handle, const uint8_t* data, uint16_t count, uint16_t* written);
 // 3Ch: create or truncate a normal file; name is zero-terminated.
 bool dos_create(const uint8_t* name, uint16_t* handle);
 // 3Eh: close a handle.
@@ -44,8 +43,8 @@ void bios_set_cursor(uint8_t row, uint8_t column);
 // 03h: read cursor position and shape, display page 0.
 BiosCursor bios_read_cursor();
 // 06h: scroll a window up by lines (0 blanks it), filling with attribute.
-void bios_scroll_up(uint8_t lines, uint8_t attribute, uint8_t top,
-                    uint8_t left, uint8_t bottom, uint8_t right);
+void bios_scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
+                    uint8_t right);
 // 09h: write character and attribute at the cursor, page 0.
 void bios_write_char_attr(uint8_t ch, uint8_t attribute, uint16_t count);
 // 0Ah: write character only at the cursor, page 0.
@@ -85,12 +84,10 @@ uint8_t peek_byte(uint16_t segment, uint16_t offset);
 uint16_t peek_word(uint16_t segment, uint16_t offset);
 
 // Text video memory: a cell is the character byte then the attribute byte.
-void video_write_cell(uint16_t segment, uint16_t offset, uint8_t ch,
-                      uint8_t attribute);
+void video_write_cell(uint16_t segment, uint16_t offset, uint8_t ch, uint8_t attribute);
 void video_write_byte(uint16_t segment, uint16_t offset, uint8_t value);
 // count cells from offset, each ch in attribute.
-void video_fill(uint16_t segment, uint16_t offset, uint8_t ch,
-                uint8_t attribute, uint16_t count);
+void video_fill(uint16_t segment, uint16_t offset, uint8_t ch, uint8_t attribute, uint16_t count);
 
 // --- The program's own segment --------------------------------------------
 

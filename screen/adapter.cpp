@@ -15,8 +15,7 @@ EgaAnswer query_ega()
 void choose_video_segment()
 {
     EgaAnswer ega = query_ega();
-    bool monochrome = ega.answered ? ega.monochrome
-                                   : ((bios_equipment() >> 4) & 3) == 3;
+    bool monochrome = ega.answered ? ega.monochrome : ((bios_equipment() >> 4) & 3) == 3;
     viewer.screen_segment = monochrome ? monochrome_segment : colour_segment;
 }
 
@@ -40,8 +39,7 @@ void clear_text_area()
     if (viewer.direct_video) {
         if (!viewer.retrace_free)
             wait_retrace();
-        video_fill(viewer.screen_segment, 0, 0x00, settings().text_attribute,
-                   text_rows * 80);
+        video_fill(viewer.screen_segment, 0, 0x00, settings().text_attribute, text_rows * 80);
     } else {
         bios_scroll_up(0, viewer.screen_attribute, 0, 0, text_rows - 1, 79);
     }

@@ -3,13 +3,11 @@
 
 // Each bar is 79 characters for columns 0-78; the array holds the
 // literal's terminator behind them, which is never drawn.
-const uint8_t menu_bar[80] =
-    " ESC:Exit   F1:Help   F/R:Find/Repeat   #:Page   Home   End   PgUp  "
-    "\x18\x19  PgDn   ";
+const uint8_t menu_bar[80] = " ESC:Exit   F1:Help   F/R:Find/Repeat   #:Page   Home   End   PgUp  "
+                             "\x18\x19  PgDn   ";
 
-const uint8_t pause_bar[80] =
-    " Press Any Key to Continue                                         "
-    "ESC to Quit ";
+const uint8_t pause_bar[80] = " Press Any Key to Continue                                         "
+                              "ESC to Quit ";
 
 void draw_bar_text(const uint8_t* text)
 {

@@ -12,14 +12,12 @@ void write_stdout(const uint8_t* text, uint16_t count)
 static uint16_t page_line_count()
 {
     uint16_t line_count = settings().line_count;
-    if (static_cast<uint16_t>(viewer.line_counter + viewer.lines_per_page) >
-        line_count)
+    if (static_cast<uint16_t>(viewer.line_counter + viewer.lines_per_page) > line_count)
         return line_count - viewer.line_counter;
     return viewer.lines_per_page;
 }
 
-PaintedLine paint_line_direct(const LineRecord* record, uint16_t offset,
-                              uint8_t attribute)
+PaintedLine paint_line_direct(const LineRecord* record, uint16_t offset, uint8_t attribute)
 {
     RecordText line = get_record_text(record);
     const uint8_t* text = line.text;
@@ -32,9 +30,7 @@ PaintedLine paint_line_direct(const LineRecord* record, uint16_t offset,
         }
         const ColourCode* code = find_colour_code(byte);
         if (code) {
-            attribute = attribute == code->attribute
-                            ? settings().text_attribute
-                            : code->attribute;
+            attribute = attribute == code->attribute ? settings().text_attribute : code->attribute;
             continue;
         }
         if (!viewer.retrace_free)

@@ -38,8 +38,7 @@ struct PaintedLine {
 };
 void write_stdout(const uint8_t* text, uint16_t count);
 void paint_page_direct();
-PaintedLine paint_line_direct(const LineRecord* record, uint16_t offset,
-                              uint8_t attribute);
+PaintedLine paint_line_direct(const LineRecord* record, uint16_t offset, uint8_t attribute);
 void paint_page_stdout();
 
 // Bottom bar.

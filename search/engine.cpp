@@ -3,9 +3,7 @@
 #include "search/search.h"
 
 SearchState search_state = {
-    0, 0, 0, 0,
-    {12, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0x20, 0x80},
-    0, 0, 0, 0, 0,
+    0, 0, 0, 0, {12, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0x20, 0x80}, 0, 0, 0, 0, 0,
 };
 
 static uint8_t fold_letter(uint8_t byte)

@@ -30,9 +30,8 @@ void highlight_match()
     uint16_t offset = locate_match_row() + 2 * search_state.highlight_column;
     if (!search_state.highlight_on)
         return;
-    uint8_t attribute = viewer.screen_segment == colour_segment
-                            ? settings().bar_attribute | 0x08
-                            : 0xF0;
+    uint8_t attribute =
+        viewer.screen_segment == colour_segment ? settings().bar_attribute | 0x08 : 0xF0;
     for (uint8_t cells = search_state.pattern.length; cells; --cells) {
         video_write_byte(viewer.screen_segment, offset + 1, attribute);
         offset += 2;

@@ -11,7 +11,7 @@ struct SearchState {
     uint16_t search_end;
     uint16_t search_start;
     uint8_t wrap_pending;
-    InputField<12> pattern;   // the find prompt's field
+    InputField<12> pattern;  // the find prompt's field
     uint8_t match_column;
     uint8_t match_row;
     uint8_t highlight_on;
@@ -21,7 +21,10 @@ struct SearchState {
 
 extern SearchState search_state;
 
-inline InputField<12>& find_field() { return search_state.pattern; }
+inline InputField<12>& find_field()
+{
+    return search_state.pattern;
+}
 
 struct SearchResult {
     uint16_t line;

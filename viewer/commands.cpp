@@ -2,9 +2,8 @@
 #include "search/search.h"
 #include "viewer/viewer.h"
 
-const uint8_t find_label[20] = {' ', 'F', 'i', 'n', 'd', ':', ' ',
-                                ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                ' ', ' ', ' ', ' ', ' ', ' '};
+const uint8_t find_label[20] = {' ', 'F', 'i', 'n', 'd', ':', ' ', ' ', ' ', ' ',
+                                ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
 
 static CommandOutcome search_due(KeyEvent event)
 {

@@ -4,9 +4,11 @@
 // 16 lines of 39 characters, CR LF after each (656 bytes; the array
 // also holds the literal's terminator, which is never written).
 static const uint8_t help_box[657] =
-    "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4 ESC: Return \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF\r\n"
+    "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4 ESC: Return "
+    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF\r\n"
     "\xB3    Help for Halvernquistmorelands   \xB3\r\n"
-    "\xC3\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xB4\r\n"
+    "\xC3\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xB4\r\n"
     "\xB3 F1    :  Help       (This Screen )  \xB3\r\n"
     "\xB3 F2    :  Other Chapters             \xB3\r\n"
     "\xB3 F3-F6 :  Not Used                   \xB3\r\n"
@@ -19,18 +21,17 @@ static const uint8_t help_box[657] =
     "\xB3 Alt-F :  Send Scriptures to Disk    \xB3\r\n"
     "\xB3 Alt-H :  Send Scriptures to Printer \xB3\r\n"
     "\xB3 (0-9) :  Jump to Page #             \xB3\r\n"
-    "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9\r\n";
+    "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9\r\n";
 
 const uint8_t clone_prompt[68] = {
-    'T', 'h', 'i', 's', ' ', 'w', 'i', 'l', 'l', ' ', '"', 'C', 'l', 'o',
-    'n', 'e', '"', ' ', 'a', ' ', 'T', 'e', 'x', 't', ' ', 'C', 'o', 'p',
-    'y', ' ', 'o', 'f', ' ', 't', 'h', 'e', ' ', 'f', 'i', 'l', 'e', '.',
-    ' ', ' ', 'D', 'o', ' ', 'y', 'o', 'u', ' ', 'w', 'i', 's', 'h', ' ',
-    't', 'o', ' ', 'c', 'o', 'n', 't', 'i', 'n', 'u', 'e', '?'};
+    'T', 'h', 'i', 's', ' ', 'w', 'i', 'l', 'l', ' ', '"', 'C', 'l', 'o', 'n', 'e', '"',
+    ' ', 'a', ' ', 'T', 'e', 'x', 't', ' ', 'C', 'o', 'p', 'y', ' ', 'o', 'f', ' ', 't',
+    'h', 'e', ' ', 'f', 'i', 'l', 'e', '.', ' ', ' ', 'D', 'o', ' ', 'y', 'o', 'u', ' ',
+    'w', 'i', 's', 'h', ' ', 't', 'o', ' ', 'c', 'o', 'n', 't', 'i', 'n', 'u', 'e', '?'};
 
-const uint8_t printer_prompt[22] = {
-    'P', 'r', 'i', 'n', 't', 'e', 'r', ' ', 'r', 'e', 'a', 'd',
-    'y', '?', ' ', '<', 'y', '/', 'n', '>', ':', ' '};
+const uint8_t printer_prompt[22] = {'P', 'r', 'i', 'n', 't', 'e', 'r', ' ', 'r', 'e', 'a',
+                                    'd', 'y', '?', ' ', '<', 'y', '/', 'n', '>', ':', ' '};
 
 static uint8_t help_attribute()
 {

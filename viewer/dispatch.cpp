@@ -35,9 +35,8 @@ uint16_t scroll_line_down()
 
 static bool is_movement(uint8_t code)
 {
-    return code == scan_page_down || code == scan_page_up ||
-           code == scan_up || code == scan_down || code == scan_home ||
-           code == scan_end;
+    return code == scan_page_down || code == scan_page_up || code == scan_up || code == scan_down ||
+           code == scan_home || code == scan_end;
 }
 
 static uint16_t move_by(uint8_t code)

@@ -18,8 +18,7 @@ KeyEvent read_event()
             continue;
         MousePress left = mouse_press_info(0);
         if (static_cast<int16_t>(left.count) > 0) {
-            KeyEvent press = {(left.buttons & 1) ? scan_up : scan_page_down,
-                              extended_key};
+            KeyEvent press = {(left.buttons & 1) ? scan_up : scan_page_down, extended_key};
             return press;
         }
         if (mouse_press_info(1).count != 0) {
@@ -28,8 +27,7 @@ KeyEvent read_event()
         }
         int16_t vertical = mouse_read_motion().vertical;
         if (vertical > 10 || vertical < -10) {
-            KeyEvent motion = {vertical > 10 ? scan_down : scan_up,
-                               extended_key};
+            KeyEvent motion = {vertical > 10 ? scan_down : scan_up, extended_key};
             return motion;
         }
     }

@@ -3,19 +3,19 @@
 #include "viewer/viewer.h"
 
 ViewerState viewer = {
-    1,      // retrace_free
-    1,      // direct_video
-    0,      // screen_segment
-    0,      // pause_mode
-    0,      // has_mouse
-    1,      // repaint_flag
-    0,      // restore_flag
-    0,      // line_counter
-    0,      // top_line
-    24,     // lines_per_page
-    0x07,   // screen_attribute
-    0,      // cursor_start
-    0,      // cursor_end
+    1,     // retrace_free
+    1,     // direct_video
+    0,     // screen_segment
+    0,     // pause_mode
+    0,     // has_mouse
+    1,     // repaint_flag
+    0,     // restore_flag
+    0,     // line_counter
+    0,     // top_line
+    24,    // lines_per_page
+    0x07,  // screen_attribute
+    0,     // cursor_start
+    0,     // cursor_end
 };
 
 void init_mouse()

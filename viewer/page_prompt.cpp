@@ -3,8 +3,7 @@
 
 InputField<3> page_field = {3, 0, {0, 0, 0}, '0', '9'};
 
-const uint8_t page_label[12] = {' ', 'P', 'a', 'g', 'e', ':',
-                                ' ', ' ', ' ', ' ', ' ', 11};
+const uint8_t page_label[12] = {' ', 'P', 'a', 'g', 'e', ':', ' ', ' ', ' ', ' ', ' ', 11};
 
 // Backspace at a prompt: the cell left of the cursor becomes a space in its
 // own attribute and the cursor stays on it.

@@ -37,11 +37,19 @@ enum : uint8_t { extended_key = 0, character_key = 1 };
 
 enum : uint8_t {
     code_escape = 0x1B,
-    scan_f1 = 0x3B, scan_f2 = 0x3C, scan_f3 = 0x3D,
-    scan_f7 = 0x41, scan_f8 = 0x42,
-    scan_alt_f = 0x21, scan_alt_h = 0x23,
-    scan_home = 0x47, scan_up = 0x48, scan_page_up = 0x49,
-    scan_end = 0x4F, scan_down = 0x50, scan_page_down = 0x51,
+    scan_f1 = 0x3B,
+    scan_f2 = 0x3C,
+    scan_f3 = 0x3D,
+    scan_f7 = 0x41,
+    scan_f8 = 0x42,
+    scan_alt_f = 0x21,
+    scan_alt_h = 0x23,
+    scan_home = 0x47,
+    scan_up = 0x48,
+    scan_page_up = 0x49,
+    scan_end = 0x4F,
+    scan_down = 0x50,
+    scan_page_down = 0x51,
 };
 
 struct KeyEvent {

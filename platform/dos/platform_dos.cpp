@@ -13,9 +13,18 @@ static uint8_t dos_call_al(uint16_t ax)
     return static_cast<uint8_t>(ax);
 }
 
-uint8_t dos_input_status() { return dos_call_al(0x0B00); }
-uint8_t dos_read_key() { return dos_call_al(0x0700); }
-uint8_t dos_read_key_checked() { return dos_call_al(0x0800); }
+uint8_t dos_input_status()
+{
+    return dos_call_al(0x0B00);
+}
+uint8_t dos_read_key()
+{
+    return dos_call_al(0x0700);
+}
+uint8_t dos_read_key_checked()
+{
+    return dos_call_al(0x0800);
+}
 
 void dos_put_char(uint8_t ch)
 {
@@ -23,8 +32,7 @@ void dos_put_char(uint8_t ch)
     asm volatile("int $0x21" : "+a"(ax) : "d"(ch) : "memory");
 }
 
-bool dos_write(uint16_t handle, const uint8_t* data, uint16_t count,
-               uint16_t* written)
+bool dos_write(uint16_t handle, const uint8_t* data, uint16_t count, uint16_t* written)
 {
     uint16_t ax = 0x4000;
     bool failed;
@@ -65,9 +73,7 @@ void dos_exit(uint8_t code)
 void bios_set_cursor_shape(uint8_t start, uint8_t end)
 {
     uint16_t ax = 0x0100;
-    asm volatile("int $0x10"
-                 : "+a"(ax)
-                 : "c"(static_cast<uint16_t>(start << 8 | end)));
+    asm volatile("int $0x10" : "+a"(ax) : "c"(static_cast<uint16_t>(start << 8 | end)));
 }
 
 void bios_set_cursor(uint8_t row, uint8_t column)
@@ -75,8 +81,7 @@ void bios_set_cursor(uint8_t row, uint8_t column)
     uint16_t ax = 0x0200;
     asm volatile("int $0x10"
                  : "+a"(ax)
-                 : "b"(static_cast<uint16_t>(0)),
-                   "d"(static_cast<uint16_t>(row << 8 | column)));
+                 : "b"(static_cast<uint16_t>(0)), "d"(static_cast<uint16_t>(row << 8 | column)));
 }
 
 BiosCursor bios_read_cursor()
@@ -85,16 +90,14 @@ BiosCursor bios_read_cursor()
     asm volatile("int $0x10"
                  : "+a"(ax), "=c"(shape), "=d"(position)
                  : "b"(static_cast<uint16_t>(0)));
-    BiosCursor cursor = {static_cast<uint8_t>(position >> 8),
-                         static_cast<uint8_t>(position),
-                         static_cast<uint8_t>(shape >> 8),
-                         static_cast<uint8_t>(shape)};
+    BiosCursor cursor = {static_cast<uint8_t>(position >> 8), static_cast<uint8_t>(position),
+                         static_cast<uint8_t>(shape >> 8), static_cast<uint8_t>(shape)};
     return cursor;
 }
 
 // Some BIOSes lose BP in the scroll service.
-void bios_scroll_up(uint8_t lines, uint8_t attribute, uint8_t top,
-                    uint8_t left, uint8_t bottom, uint8_t right)
+void bios_scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
+                    uint8_t right)
 {
     uint16_t ax = 0x0600 | lines;
     asm volatile("pushl %%ebp\n\tint $0x10\n\tpopl %%ebp"
@@ -107,17 +110,13 @@ void bios_scroll_up(uint8_t lines, uint8_t attribute, uint8_t top,
 void bios_write_char_attr(uint8_t ch, uint8_t attribute, uint16_t count)
 {
     uint16_t ax = 0x0900 | ch;
-    asm volatile("int $0x10"
-                 : "+a"(ax)
-                 : "b"(static_cast<uint16_t>(attribute)), "c"(count));
+    asm volatile("int $0x10" : "+a"(ax) : "b"(static_cast<uint16_t>(attribute)), "c"(count));
 }
 
 void bios_write_char(uint8_t ch, uint16_t count)
 {
     uint16_t ax = 0x0A00 | ch;
-    asm volatile("int $0x10"
-                 : "+a"(ax)
-                 : "b"(static_cast<uint16_t>(0)), "c"(count));
+    asm volatile("int $0x10" : "+a"(ax) : "b"(static_cast<uint16_t>(0)), "c"(count));
 }
 
 void bios_set_border(uint8_t colour)
@@ -199,14 +198,12 @@ uint16_t peek_word(uint16_t segment, uint16_t offset)
     return value;
 }
 
-void video_write_cell(uint16_t segment, uint16_t offset, uint8_t ch,
-                      uint8_t attribute)
+void video_write_cell(uint16_t segment, uint16_t offset, uint8_t ch, uint8_t attribute)
 {
     asm volatile("pushw %%es\n\tmovw %0, %%es\n\tmovw %2, %%es:(%%bx)\n\t"
                  "popw %%es"
                  :
-                 : "r"(segment), "b"(offset),
-                   "r"(static_cast<uint16_t>(attribute << 8 | ch))
+                 : "r"(segment), "b"(offset), "r"(static_cast<uint16_t>(attribute << 8 | ch))
                  : "memory");
 }
 
@@ -219,8 +216,7 @@ void video_write_byte(uint16_t segment, uint16_t offset, uint8_t value)
                  : "memory");
 }
 
-void video_fill(uint16_t segment, uint16_t offset, uint8_t ch,
-                uint8_t attribute, uint16_t count)
+void video_fill(uint16_t segment, uint16_t offset, uint8_t ch, uint8_t attribute, uint16_t count)
 {
     asm volatile("pushw %%es\n\tmovw %2, %%es\n\trep stosw\n\tpopw %%es"
                  : "+D"(offset), "+c"(count)
@@ -232,14 +228,20 @@ void video_fill(uint16_t segment, uint16_t offset, uint8_t ch,
 
 extern "C" const uint8_t kevro_document_start[];
 
-uint8_t* prefix_command_tail() { return reinterpret_cast<uint8_t*>(0x80); }
+uint8_t* prefix_command_tail()
+{
+    return reinterpret_cast<uint8_t*>(0x80);
+}
 
 const uint8_t* image_settings()
 {
     return reinterpret_cast<const uint8_t*>(0x103);
 }
 
-const uint8_t* image_document() { return kevro_document_start; }
+const uint8_t* image_document()
+{
+    return kevro_document_start;
+}
 
 // --- What the compiler may call on its own ---------------------------------
 
@@ -258,10 +260,7 @@ void* memmove(void* dest, const void* src, size_t n)
         return memcpy(dest, src, n);
     void* d = static_cast<uint8_t*>(dest) + n - 1;
     src = static_cast<const uint8_t*>(src) + n - 1;
-    asm volatile("std\n\trep movsb\n\tcld"
-                 : "+D"(d), "+S"(src), "+c"(n)
-                 :
-                 : "memory");
+    asm volatile("std\n\trep movsb\n\tcld" : "+D"(d), "+S"(src), "+c"(n) : : "memory");
     return dest;
 }
 
@@ -281,5 +280,4 @@ int memcmp(const void* a, const void* b, size_t n)
             return *x - *y;
     return 0;
 }
-
 }

@@ -29,8 +29,7 @@ const size_t shipped_viewer_size = 0x10D3 - 0x100;
 TEST(BuildExecutable, HeaderOfTheShippedSizes)
 {
     BuildResult result = build_executable(viewer_of_size(shipped_viewer_size),
-                                          make_fixture_document(),
-                                          default_settings());
+                                          make_fixture_document(), default_settings());
     ASSERT_TRUE(result.ok) << result.error;
     const std::vector<uint8_t>& exe = result.exe;
     ASSERT_EQ(exe.size(), 25404u);
@@ -39,13 +38,11 @@ TEST(BuildExecutable, HeaderOfTheShippedSizes)
     const struct {
         size_t offset;
         uint16_t value;
-    } fields[] = {{2, 316},     {4, 50},     {6, 0},      {8, 4},
-                  {10, 0x9D0},  {12, 0xFFFF}, {14, 0xFFF0}, {16, 0xFFFE},
-                  {18, 0},      {20, 0x100},  {22, 0xFFF0}, {24, 0x40},
-                  {26, 0}};
+    } fields[] = {{2, 316},     {4, 50},      {6, 0},       {8, 4},  {10, 0x9D0},
+                  {12, 0xFFFF}, {14, 0xFFF0}, {16, 0xFFFE}, {18, 0}, {20, 0x100},
+                  {22, 0xFFF0}, {24, 0x40},   {26, 0}};
     for (const auto& field : fields)
-        EXPECT_EQ(word_at(exe, field.offset), field.value)
-            << "header offset " << field.offset;
+        EXPECT_EQ(word_at(exe, field.offset), field.value) << "header offset " << field.offset;
     for (size_t at = 28; at < 64; ++at)
         EXPECT_EQ(exe[at], 0) << "header offset " << at;
     EXPECT_EQ(result.document_offset, 0x10D3);
@@ -70,8 +67,7 @@ TEST(BuildExecutable, SettingsAndRecordsInTheImage)
 
     EXPECT_EQ(result.document_offset, 0x300);
     std::vector<uint8_t> records(image.begin() + 0x200, image.end());
-    EXPECT_EQ(records, (std::vector<uint8_t>{1, ' ', 0, 5, '\t', ' ', 0, 'x',
-                                             0xFF}));
+    EXPECT_EQ(records, (std::vector<uint8_t>{1, ' ', 0, 5, '\t', ' ', 0, 'x', 0xFF}));
 }
 
 std::vector<std::string> lines_with(size_t count, const std::string& line)
@@ -110,13 +106,16 @@ TEST(BuildExecutable, RefusesWhatBreaksALimit)
     } cases[] = {
         {"no lines", {}, default_settings(), "no lines; it needs at least 1"},
         {"most lines", lines_with(6144, ""), default_settings(), ""},
-        {"too many lines", lines_with(6145, ""), default_settings(),
-         "6145 lines; at most 6144"},
-        {"256 bytes", {"a", std::string(256, 'a')}, default_settings(),
+        {"too many lines", lines_with(6145, ""), default_settings(), "6145 lines; at most 6144"},
+        {"256 bytes",
+         {"a", std::string(256, 'a')},
+         default_settings(),
          "line 2: 256 bytes; at most 255"},
         {"128 expanded", {std::string(16, '\t')}, default_settings(), ""},
-        {"129 expanded", {"a", "b", std::string(16, '\t') + "c"},
-         default_settings(), "line 3: expands to 129 bytes; at most 128"},
+        {"129 expanded",
+         {"a", "b", std::string(16, '\t') + "c"},
+         default_settings(),
+         "line 3: expands to 129 bytes; at most 128"},
         {"image up to the reserve", fill_room, default_settings(), ""},
         {"image into the reserve", one_too_many, default_settings(),
          "to leave 1024 bytes below the stack"},
@@ -136,8 +135,7 @@ TEST(BuildExecutable, RefusesWhatBreaksALimit)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        BuildResult result =
-            build_executable(viewer_of_size(viewer_size), c.lines, c.settings);
+        BuildResult result = build_executable(viewer_of_size(viewer_size), c.lines, c.settings);
         std::string error = c.error;
         EXPECT_EQ(result.ok, error.empty());
         if (error.empty())
@@ -151,8 +149,7 @@ TEST(BuildExecutable, RefusesAViewerImageWithoutTheSettingsBlock)
 {
     std::vector<uint8_t> not_an_entry = viewer_of_size(0x100);
     not_an_entry[0] = 0xEB;
-    for (const std::vector<uint8_t>& viewer :
-         {viewer_of_size(0x29), not_an_entry})
+    for (const std::vector<uint8_t>& viewer : {viewer_of_size(0x29), not_an_entry})
         EXPECT_FALSE(build_executable(viewer, {" "}, default_settings()).ok);
 }
 
@@ -176,8 +173,7 @@ TEST(SplitDocument, LineEndsAndKeptBytes)
         {std::string("\t\0\xFF\xE0\x80\n", 6), {std::string("\t\0\xFF\xE0\x80", 5)}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(split_document(bytes_of(c.file)), c.lines)
-            << testing::PrintToString(c.file);
+        EXPECT_EQ(split_document(bytes_of(c.file)), c.lines) << testing::PrintToString(c.file);
 }
 
 // The command line tool writes nothing when the builder refuses.
@@ -193,8 +189,8 @@ TEST(KevroBuild, NoOutputFileOnRefusal)
     std::ofstream(document, std::ios::binary) << "fine\n" << std::string(200, 'x');
     remove(output.c_str());
 
-    std::string command = std::string(KEVRO_BUILD_PATH) + " " + viewer + " " +
-                          document + " " + output + " 2>/dev/null";
+    std::string command = std::string(KEVRO_BUILD_PATH) + " " + viewer + " " + document + " " +
+                          output + " 2>/dev/null";
     int status = system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
     EXPECT_FALSE(std::ifstream(output).good());

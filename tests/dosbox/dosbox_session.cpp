@@ -46,8 +46,7 @@ Clock::time_point after_ms(int ms)
     return Clock::now() + std::chrono::milliseconds(ms);
 }
 
-std::vector<std::string> merged_environment(
-    const std::vector<std::string>& extra)
+std::vector<std::string> merged_environment(const std::vector<std::string>& extra)
 {
     std::vector<std::string> env(extra);
     for (char** entry = environ; *entry; ++entry) {
@@ -105,22 +104,21 @@ std::vector<uint8_t> read_binary(const std::string& path)
 }
 
 bool ChildProcess::start(const std::vector<std::string>& argv,
-                         const std::vector<std::string>& extra_env,
-                         const std::string& log_path, std::string* error)
+                         const std::vector<std::string>& extra_env, const std::string& log_path,
+                         std::string* error)
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, log_path.c_str(),
-                                     O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, log_path.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                     0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     std::vector<std::string> args(argv);
     std::vector<std::string> env = merged_environment(extra_env);
     std::vector<char*> c_args = c_strings(args);
     std::vector<char*> c_env = c_strings(env);
     pid_t pid;
-    int rc = posix_spawnp(&pid, c_args[0], &actions, nullptr, c_args.data(),
-                          c_env.data());
+    int rc = posix_spawnp(&pid, c_args[0], &actions, nullptr, c_args.data(), c_env.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         *error = "cannot start " + argv[0] + ": " + strerror(rc);
@@ -180,16 +178,14 @@ bool DosboxSession::start_display(std::string* error)
     // -displayfd: Xvfb picks a free display and writes its number.
     // -noreset: else the server resets whenever its last client (an
     // xdotool) leaves, and drops a DOSBox that is connecting just then.
-    bool started = xvfb_.start(
-        {"timeout", "-k", "5", process_cap_seconds, "Xvfb", "-displayfd",
-         std::to_string(fds[1]), "-screen", "0", "640x400x24", "-nolisten",
-         "tcp", "-noreset"},
-        {}, dir_ + "/xvfb.log", error);
+    bool started = xvfb_.start({"timeout", "-k", "5", process_cap_seconds, "Xvfb", "-displayfd",
+                                std::to_string(fds[1]), "-screen", "0", "640x400x24", "-nolisten",
+                                "tcp", "-noreset"},
+                               {}, dir_ + "/xvfb.log", error);
     close(fds[1]);
     std::string number;
     Clock::time_point deadline = after_ms(display_timeout_ms);
-    while (started && number.find('\n') == std::string::npos &&
-           Clock::now() < deadline) {
+    while (started && number.find('\n') == std::string::npos && Clock::now() < deadline) {
         pollfd waiting = {fds[0], POLLIN, 0};
         if (poll(&waiting, 1, 100) <= 0)
             continue;
@@ -210,23 +206,21 @@ bool DosboxSession::start_display(std::string* error)
     return true;
 }
 
-bool DosboxSession::write_config(const DosboxOptions& options,
-                                 std::string* error)
+bool DosboxSession::write_config(const DosboxOptions& options, std::string* error)
 {
-    std::string run = options.screen
-                          ? "CALIB.COM\r\n" + options.command_line +
-                                "\r\nHOLD.COM\r\n"
-                          : options.command_line + "\r\nexit\r\n";
-    std::string config =
-        "[sdl]\nfullscreen=false\noutput=surface\nautolock=false\n"
-        "waitonerror=false\n"
-        "[dosbox]\nmachine=svga_s3\nmemsize=16\ncaptures=" + dir_ +
-        "/capture\n"
-        "[render]\nframeskip=0\naspect=false\nscaler=none\n"
-        "[cpu]\ncore=normal\ncycles=fixed 30000\n"
-        "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n"
-        "[midi]\nmpu401=none\n[dos]\nkeyboardlayout=none\n"
-        "[autoexec]\n@echo off\nmount c " + dir_ + "/c\nc:\n" + run;
+    std::string run = options.screen ? "CALIB.COM\r\n" + options.command_line + "\r\nHOLD.COM\r\n"
+                                     : options.command_line + "\r\nexit\r\n";
+    std::string config = "[sdl]\nfullscreen=false\noutput=surface\nautolock=false\n"
+                         "waitonerror=false\n"
+                         "[dosbox]\nmachine=svga_s3\nmemsize=16\ncaptures=" +
+                         dir_ +
+                         "/capture\n"
+                         "[render]\nframeskip=0\naspect=false\nscaler=none\n"
+                         "[cpu]\ncore=normal\ncycles=fixed 30000\n"
+                         "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n"
+                         "[midi]\nmpu401=none\n[dos]\nkeyboardlayout=none\n"
+                         "[autoexec]\n@echo off\nmount c " +
+                         dir_ + "/c\nc:\n" + run;
     if (!write_text(dir_ + "/dosbox.conf", config)) {
         *error = "cannot write the DOSBox configuration";
         return false;
@@ -250,8 +244,7 @@ bool DosboxSession::start(const DosboxOptions& options, std::string* error)
         files.push_back({"HOLD.COM", read_binary(KEVRO_HOLD_COM)});
     }
     for (const DosFile& file : files)
-        if (file.bytes.empty() ||
-            !write_bytes(dir_ + "/c/" + file.name, file.bytes)) {
+        if (file.bytes.empty() || !write_bytes(dir_ + "/c/" + file.name, file.bytes)) {
             *error = "cannot put " + file.name + " on C:";
             return false;
         }
@@ -259,17 +252,15 @@ bool DosboxSession::start(const DosboxOptions& options, std::string* error)
         return false;
     if (!options.screen)
         return start_dosbox("SDL_VIDEODRIVER=dummy", error);
-    return start_display(error) &&
-           start_dosbox("DISPLAY=" + display_, error) &&
+    return start_display(error) && start_dosbox("DISPLAY=" + display_, error) &&
            await_calibration_window(error) && calibrate(error);
 }
 
 bool DosboxSession::start_dosbox(const std::string& video, std::string* error)
 {
-    return dosbox_.start({"timeout", "-k", "5", process_cap_seconds, "dosbox",
-                          "-conf", dir_ + "/dosbox.conf"},
-                         {"HOME=" + dir_ + "/home", video},
-                         dir_ + "/dosbox.log", error);
+    return dosbox_.start(
+        {"timeout", "-k", "5", process_cap_seconds, "dosbox", "-conf", dir_ + "/dosbox.conf"},
+        {"HOME=" + dir_ + "/home", video}, dir_ + "/dosbox.log", error);
 }
 
 // DOSBox names the running program in its window title; before that a
@@ -279,9 +270,8 @@ bool DosboxSession::await_calibration_window(std::string* error)
     Clock::time_point deadline = after_ms(calibration_timeout_ms);
     while (Clock::now() < deadline) {
         if (dosbox_ended()) {
-            *error = "DOSBox ended; its output:\n" + log_tail("dosbox.log") +
-                     "Xvfb's (display " + display_ + "):\n" +
-                     log_tail("xvfb.log");
+            *error = "DOSBox ended; its output:\n" + log_tail("dosbox.log") + "Xvfb's (display " +
+                     display_ + "):\n" + log_tail("xvfb.log");
             return false;
         }
         std::string not_yet;
@@ -293,14 +283,12 @@ bool DosboxSession::await_calibration_window(std::string* error)
     return false;
 }
 
-bool DosboxSession::send(const std::vector<std::string>& args,
-                                std::string* error)
+bool DosboxSession::send(const std::vector<std::string>& args, std::string* error)
 {
     std::vector<std::string> argv = {"xdotool"};
     argv.insert(argv.end(), args.begin(), args.end());
     ChildProcess xdotool;
-    if (!xdotool.start(argv, {"DISPLAY=" + display_}, dir_ + "/xdotool.log",
-                       error))
+    if (!xdotool.start(argv, {"DISPLAY=" + display_}, dir_ + "/xdotool.log", error))
         return false;
     int status = 0;
     if (!xdotool.wait_exit(xdotool_timeout_ms, &status)) {
@@ -319,12 +307,10 @@ bool DosboxSession::screenshot(Image* image, std::string* error)
     return screenshot(image, screenshot_timeout_ms, error);
 }
 
-bool DosboxSession::screenshot(Image* image, int timeout_ms,
-                               std::string* error)
+bool DosboxSession::screenshot(Image* image, int timeout_ms, std::string* error)
 {
     std::string capture = dir_ + "/capture";
-    for (std::string late = find_png(capture); !late.empty();
-         late = find_png(capture))
+    for (std::string late = find_png(capture); !late.empty(); late = find_png(capture))
         fs::remove(late);
     if (!send({"key", "ctrl+F5"}, error))
         return false;
@@ -343,8 +329,7 @@ bool DosboxSession::screenshot(Image* image, int timeout_ms,
         }
         pause_ms(10);
     }
-    *error = "DOSBox wrote no screenshot within " +
-             std::to_string(timeout_ms) + " ms";
+    *error = "DOSBox wrote no screenshot within " + std::to_string(timeout_ms) + " ms";
     return false;
 }
 
@@ -360,12 +345,11 @@ bool DosboxSession::calibrate(std::string* error)
                 break;
             continue;
         }
-        std::vector<CellDifference> wrong =
-            decoder_.compare(image, calibration_screen());
+        std::vector<CellDifference> wrong = decoder_.compare(image, calibration_screen());
         if (!wrong.empty()) {
             *error = "the decoder misreads the calibration screen at row " +
-                     std::to_string(wrong[0].row) + ", column " +
-                     std::to_string(wrong[0].column) + ": " + wrong[0].what;
+                     std::to_string(wrong[0].row) + ", column " + std::to_string(wrong[0].column) +
+                     ": " + wrong[0].what;
             return false;
         }
         return send({"key", "space"}, error);
@@ -374,8 +358,8 @@ bool DosboxSession::calibrate(std::string* error)
     return false;
 }
 
-std::vector<CellDifference> DosboxSession::await_screen(
-    const CellGrid& expected, int skip_row, int skip_column, int timeout_ms)
+std::vector<CellDifference> DosboxSession::await_screen(const CellGrid& expected, int skip_row,
+                                                        int skip_column, int timeout_ms)
 {
     Clock::time_point deadline = after_ms(timeout_ms);
     std::vector<CellDifference> differences;
@@ -400,8 +384,7 @@ bool DosboxSession::dosbox_ended()
 std::string DosboxSession::log_tail(const std::string& name) const
 {
     std::ifstream in(dir_ + "/" + name, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)),
-                     std::istreambuf_iterator<char>());
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const size_t shown = 2000;
     return text.size() > shown ? text.substr(text.size() - shown) : text;
 }
@@ -411,17 +394,14 @@ bool DosboxSession::wait_exit(int timeout_ms)
     return dosbox_.wait_exit(timeout_ms);
 }
 
-bool DosboxSession::read_file(const std::string& dos_name,
-                              std::string* bytes) const
+bool DosboxSession::read_file(const std::string& dos_name, std::string* bytes) const
 {
     std::error_code ignored;
-    for (const fs::directory_entry& entry :
-         fs::directory_iterator(dir_ + "/c", ignored)) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir_ + "/c", ignored)) {
         if (strcasecmp(entry.path().filename().c_str(), dos_name.c_str()))
             continue;
         std::ifstream in(entry.path(), std::ios::binary);
-        bytes->assign(std::istreambuf_iterator<char>(in),
-                      std::istreambuf_iterator<char>());
+        bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         return true;
     }
     return false;

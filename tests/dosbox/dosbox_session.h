@@ -25,8 +25,7 @@ public:
 
     // argv[0] is looked up in PATH; extra_env adds NAME=VALUE entries;
     // stdout and stderr go to log_path.
-    bool start(const std::vector<std::string>& argv,
-               const std::vector<std::string>& extra_env,
+    bool start(const std::vector<std::string>& argv, const std::vector<std::string>& extra_env,
                const std::string& log_path, std::string* error);
     // True when it ended within timeout_ms; *status is its wait status.
     bool wait_exit(int timeout_ms, int* status = nullptr);
@@ -43,8 +42,8 @@ struct DosFile {
 };
 
 struct DosboxOptions {
-    std::vector<DosFile> files;   // put on C: before the start
-    std::string command_line;     // what the autoexec runs, e.g. "KEVRO.EXE /s"
+    std::vector<DosFile> files;  // put on C: before the start
+    std::string command_line;    // what the autoexec runs, e.g. "KEVRO.EXE /s"
     // With a screen: Xvfb, the calibration first, and the screen stays
     // after the program ends. Without: no display, and DOSBox exits when
     // the program has ended.
@@ -64,14 +63,12 @@ public:
 
     bool screenshot(Image* image, std::string* error);
     // Input as xdotool commands, e.g. {"key", "alt+f"} or {"click", "3"}.
-    bool send(const std::vector<std::string>& xdotool_args,
-              std::string* error);
+    bool send(const std::vector<std::string>& xdotool_args, std::string* error);
     // Polls screenshots until the screen shows expected (the cursor cell
     // aside, when skip_row is not -1) or timeout_ms pass; the differences
     // of the last screenshot, none when it came.
-    std::vector<CellDifference> await_screen(const CellGrid& expected,
-                                             int skip_row, int skip_column,
-                                             int timeout_ms);
+    std::vector<CellDifference> await_screen(const CellGrid& expected, int skip_row,
+                                             int skip_column, int timeout_ms);
     // Without a screen: true when DOSBox ended within timeout_ms.
     bool wait_exit(int timeout_ms);
     // A file of C: by its DOS name, whatever case the host gave it.

@@ -36,8 +36,7 @@ Press ext(const char* name, uint8_t scan_code)
 
 Press character(char ch)
 {
-    return {{"key", std::string(1, ch)},
-            harness::key(static_cast<uint8_t>(ch))};
+    return {{"key", std::string(1, ch)}, harness::key(static_cast<uint8_t>(ch))};
 }
 
 std::vector<Press> characters(const std::string& text)
@@ -82,13 +81,15 @@ std::vector<Press> operator+(std::vector<Press> a, const std::vector<Press>& b)
     return a;
 }
 
-std::vector<uint8_t> kevro_exe() { return dosbox::read_binary(KEVRO_EXE); }
+std::vector<uint8_t> kevro_exe()
+{
+    return dosbox::read_binary(KEVRO_EXE);
+}
 
 // The scenario as the PC model runs it: the executable DOSBox runs, on a
 // PC like DOSBox's (a VGA that answers the EGA request in colour, a mouse
 // driver), from the blank screen CALIB.COM hands over.
-harness::Scenario model_scenario(const std::vector<uint8_t>& exe,
-                                 const std::string& tail,
+harness::Scenario model_scenario(const std::vector<uint8_t>& exe, const std::string& tail,
                                  const std::vector<Press>& presses)
 {
     harness::Scenario s;
@@ -106,8 +107,7 @@ CellGrid model_cells(const harness::Result& result)
     CellGrid cells;
     for (int row = 0; row < dosbox::screen_rows; ++row)
         for (int column = 0; column < dosbox::screen_columns; ++column)
-            cells.push_back(
-                Cell{result.cell_char(row, column), result.cell_attr(row, column)});
+            cells.push_back(Cell{result.cell_char(row, column), result.cell_attr(row, column)});
     return cells;
 }
 
@@ -116,19 +116,17 @@ bool cursor_visible(const harness::Result& result)
     return !(result.cursor_start & 0x20);
 }
 
-std::string describe(const std::vector<CellDifference>& differences,
-                     const DosboxSession& session)
+std::string describe(const std::vector<CellDifference>& differences, const DosboxSession& session)
 {
     std::string text;
     size_t shown = 0;
     for (const CellDifference& d : differences) {
         if (++shown > 20) {
-            text += "... " + std::to_string(differences.size() - 20) +
-                    " more\n";
+            text += "... " + std::to_string(differences.size() - 20) + " more\n";
             break;
         }
-        text += "row " + std::to_string(d.row) + ", column " +
-                std::to_string(d.column) + ": " + d.what + "\n";
+        text += "row " + std::to_string(d.row) + ", column " + std::to_string(d.column) + ": " +
+                d.what + "\n";
     }
     return text + "DOSBox's screen:\n" + session.last_screen_text();
 }
@@ -140,15 +138,13 @@ std::string command_line(const std::string& tail)
 
 // Whether DOSBox comes to show the screen the PC model ended with
 // (within timeout_ms; 0: the next screenshot shows it).
-::testing::AssertionResult shows_model_screen(DosboxSession& session,
-                                              const harness::Result& model,
-                                              int timeout_ms,
-                                              const std::string& when)
+::testing::AssertionResult shows_model_screen(DosboxSession& session, const harness::Result& model,
+                                              int timeout_ms, const std::string& when)
 {
     bool skip = cursor_visible(model);
-    std::vector<CellDifference> differences = session.await_screen(
-        model_cells(model), skip ? model.cursor_row : -1,
-        skip ? model.cursor_column : -1, timeout_ms);
+    std::vector<CellDifference> differences =
+        session.await_screen(model_cells(model), skip ? model.cursor_row : -1,
+                             skip ? model.cursor_column : -1, timeout_ms);
     if (differences.empty())
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
@@ -161,9 +157,8 @@ std::string command_line(const std::string& tail)
 // checks the screen before the first and after each against the PC model,
 // and once more a little after the last. The model's result after the
 // last key is left in *last.
-void play(DosboxSession& session, const std::vector<uint8_t>& exe,
-          const std::string& tail, const std::vector<Press>& presses,
-          harness::Result* last)
+void play(DosboxSession& session, const std::vector<uint8_t>& exe, const std::string& tail,
+          const std::vector<Press>& presses, harness::Result* last)
 {
     DosboxOptions options;
     options.files = {{"KEVRO.EXE", exe}};
@@ -175,20 +170,17 @@ void play(DosboxSession& session, const std::vector<uint8_t>& exe,
         if (done) {
             const Press& press = presses[done - 1];
             ASSERT_TRUE(session.send(press.xdotool, &error)) << error;
-            when = "after " + shown(press) + " (input " +
-                   std::to_string(done) + ")";
+            when = "after " + shown(press) + " (input " + std::to_string(done) + ")";
         }
         std::vector<Press> so_far(presses.begin(), presses.begin() + done);
-        *last = harness::run_scenario(model_scenario(exe, tail, so_far),
-                                      harness::Target::emulated);
+        *last = harness::run_scenario(model_scenario(exe, tail, so_far), harness::Target::emulated);
         ASSERT_TRUE(last->ending == harness::Ending::stalled ||
                     last->ending == harness::Ending::exited)
             << harness::describe(*last);
         ASSERT_TRUE(shows_model_screen(session, *last, screen_timeout_ms, when));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(settle_ms));
-    ASSERT_TRUE(shows_model_screen(session, *last, 0,
-                                   "a while after the last input"));
+    ASSERT_TRUE(shows_model_screen(session, *last, 0, "a while after the last input"));
 }
 
 // The mechanics alone: the calibration screen decodes back to its own
@@ -200,8 +192,7 @@ TEST(DosboxMechanics, CalibratesAndReadsTheHandedOverScreen)
     std::string error;
     ASSERT_TRUE(session.start(options, &error)) << error;
     CellGrid blank(dosbox::screen_cells, Cell{0x20, 0x07});
-    std::vector<CellDifference> differences =
-        session.await_screen(blank, 0, 0, screen_timeout_ms);
+    std::vector<CellDifference> differences = session.await_screen(blank, 0, 0, screen_timeout_ms);
     EXPECT_TRUE(differences.empty()) << describe(differences, session);
 }
 
@@ -227,8 +218,7 @@ TEST_P(Screens, DosboxShowsWhatThePcModelShows)
 
 std::vector<Press> find(const std::string& pattern)
 {
-    return std::vector<Press>{character('f')} + characters(pattern) +
-           std::vector<Press>{enter};
+    return std::vector<Press>{character('f')} + characters(pattern) + std::vector<Press>{enter};
 }
 
 // "fisherman" is in the third chapter, on a page of its own, after a tab.
@@ -245,9 +235,8 @@ const ScreenCase screen_cases[] = {
     {"RepeatFind", "", find("river") + std::vector<Press>{character('r')}},
     {"FindMiss", "", find("zzq")},
     {"FindWithBackspace", "",
-     std::vector<Press>{character('f')} + characters("fishx") +
-         std::vector<Press>{backspace} + characters("erman") +
-         std::vector<Press>{enter}},
+     std::vector<Press>{character('f')} + characters("fishx") + std::vector<Press>{backspace} +
+         characters("erman") + std::vector<Press>{enter}},
     {"NextChapter", "", {f2, f2}},
     {"HelpBox", "", {f1, down}},
     {"PagePrompt", "", {character('5'), character('3'), enter}},
@@ -301,8 +290,7 @@ TEST(Save, AltFYesWritesThePlainTextCopy)
     if (HasFatalFailure())
         return;
     std::string saved;
-    ASSERT_TRUE(session.read_file("KEVRO.TXT", &saved))
-        << "no KEVRO.TXT on C:";
+    ASSERT_TRUE(session.read_file("KEVRO.TXT", &saved)) << "no KEVRO.TXT on C:";
     EXPECT_EQ(saved, plain_text_copy());
     EXPECT_EQ(saved, last.files["KEVRO.TXT"]);
 }
@@ -319,11 +307,10 @@ TEST(Redirected, BadSwitchWritesTheUsageText)
     ASSERT_TRUE(session.wait_exit(exit_timeout_ms)) << "DOSBox did not end";
     std::string out;
     ASSERT_TRUE(session.read_file("OUT.TXT", &out)) << "no OUT.TXT on C:";
-    EXPECT_EQ(out,
-              "\r\nThis program was generated by QUILLEX.  "
-              "Syntax:  ComFile [/s/c/p/h]   where /s=use std output,"
-              "/c=wait for retrace,/p=pause mode,/h:hard copy.\r\n"
-              "Unknown Parameter.");
+    EXPECT_EQ(out, "\r\nThis program was generated by QUILLEX.  "
+                   "Syntax:  ComFile [/s/c/p/h]   where /s=use std output,"
+                   "/c=wait for retrace,/p=pause mode,/h:hard copy.\r\n"
+                   "Unknown Parameter.");
     harness::Scenario s = model_scenario(kevro_exe(), " /x", {});
     s.stdout_redirected = true;
     harness::Result model = harness::run_scenario(s, harness::Target::emulated);
@@ -341,18 +328,21 @@ std::vector<uint8_t> settings_exe()
     const std::string marker(1, '\0');
     std::vector<std::string> lines = {
         "\t\t  Settings",
-        "\t" + marker + "One: plain \xE0" "code one\xE1 code two\xE2 code three",
+        "\t" + marker +
+            "One: plain \xE0"
+            "code one\xE1 code two\xE2 code three",
     };
     for (int n = 1; n <= 30; ++n)
         lines.push_back("\tline " + std::to_string(n) + "\t\xE1tabbed\xE2");
     lines.push_back("\tthe line with \xFF in it");
-    lines.push_back("\t" + marker + "Two: \xE0" "at the end\xE2");
+    lines.push_back("\t" + marker +
+                    "Two: \xE0"
+                    "at the end\xE2");
     BuildSettings settings = default_settings();
     settings.text_attribute = 0x9F;
     settings.bar_attribute = 0x70;
     settings.colour_codes[1][0] = 0xCE;
-    BuildResult built = build_executable(dosbox::read_binary(KEVRO_VIEWER_IMAGE),
-                                         lines, settings);
+    BuildResult built = build_executable(dosbox::read_binary(KEVRO_VIEWER_IMAGE), lines, settings);
     EXPECT_TRUE(built.ok) << built.error;
     return built.exe;
 }

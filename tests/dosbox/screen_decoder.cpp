@@ -54,8 +54,7 @@ bool load_png(const std::string& path, Image* image, std::string* error)
     image->height = static_cast<int>(png.height);
     image->pixels.resize(static_cast<size_t>(image->width) * image->height);
     for (size_t i = 0; i < image->pixels.size(); ++i)
-        image->pixels[i] = rgb[3 * i] << 16 | rgb[3 * i + 1] << 8 |
-                           rgb[3 * i + 2];
+        image->pixels[i] = rgb[3 * i] << 16 | rgb[3 * i + 1] << 8 | rgb[3 * i + 2];
     return true;
 }
 
@@ -72,57 +71,47 @@ CellGrid calibration_screen()
             Cell{blank, static_cast<uint8_t>(colour << 4)};
     }
     for (int n = mixed_first_row * screen_columns; n < screen_cells; ++n)
-        cells[n] = Cell{static_cast<uint8_t>(n), static_cast<uint8_t>(
-                                                     (n >> 2) & 0x7F)};
+        cells[n] = Cell{static_cast<uint8_t>(n), static_cast<uint8_t>((n >> 2) & 0x7F)};
     return cells;
 }
 
-std::vector<uint32_t> ScreenDecoder::cell_colours(const Image& image,
-                                                  int row, int column) const
+std::vector<uint32_t> ScreenDecoder::cell_colours(const Image& image, int row, int column) const
 {
     std::vector<uint32_t> colours;
     for (int y = 0; y < cell_height_; ++y) {
         const uint32_t* line =
-            &image.pixels[static_cast<size_t>(row * cell_height_ + y) *
-                              image.width +
+            &image.pixels[static_cast<size_t>(row * cell_height_ + y) * image.width +
                           column * cell_width_];
         for (int x = 0; x < cell_width_; ++x)
-            if (std::find(colours.begin(), colours.end(), line[x]) ==
-                colours.end())
+            if (std::find(colours.begin(), colours.end(), line[x]) == colours.end())
                 colours.push_back(line[x]);
     }
     return colours;
 }
 
-ScreenDecoder::Mask ScreenDecoder::cell_mask(const Image& image, int row,
-                                             int column,
+ScreenDecoder::Mask ScreenDecoder::cell_mask(const Image& image, int row, int column,
                                              uint32_t foreground) const
 {
     Mask mask;
     mask.reserve(cell_width_ * cell_height_);
     for (int y = 0; y < cell_height_; ++y)
         for (int x = 0; x < cell_width_; ++x)
-            mask.push_back(
-                image.pixels[static_cast<size_t>(row * cell_height_ + y) *
-                                 image.width +
-                             column * cell_width_ + x] == foreground);
+            mask.push_back(image.pixels[static_cast<size_t>(row * cell_height_ + y) * image.width +
+                                        column * cell_width_ + x] == foreground);
     return mask;
 }
 
-int ScreenDecoder::palette_index(const std::array<uint32_t, 16>& palette,
-                                 uint32_t colour)
+int ScreenDecoder::palette_index(const std::array<uint32_t, 16>& palette, uint32_t colour)
 {
     auto found = std::find(palette.begin(), palette.end(), colour);
-    return found == palette.end() ? -1
-                                  : static_cast<int>(found - palette.begin());
+    return found == palette.end() ? -1 : static_cast<int>(found - palette.begin());
 }
 
 bool ScreenDecoder::calibrate(const Image& image, std::string* error)
 {
-    if (image.width % screen_columns || image.height % screen_rows ||
-        image.width == 0 || image.height == 0) {
-        *error = "a " + std::to_string(image.width) + "x" +
-                 std::to_string(image.height) +
+    if (image.width % screen_columns || image.height % screen_rows || image.width == 0 ||
+        image.height == 0) {
+        *error = "a " + std::to_string(image.width) + "x" + std::to_string(image.height) +
                  " screenshot is no 80x25 text screen";
         return false;
     }
@@ -138,13 +127,12 @@ bool ScreenDecoder::calibrate(const Image& image, std::string* error)
         foreground_[colour] = fg[0];
         background_[colour] = bg[0];
         if (palette_index(foreground_, fg[0]) != colour) {
-            *error = "no calibration screen: foreground " +
-                     std::to_string(colour) + " repeats an earlier one";
+            *error = "no calibration screen: foreground " + std::to_string(colour) +
+                     " repeats an earlier one";
             return false;
         }
     }
-    blink_ = std::equal(background_.begin(), background_.begin() + 8,
-                        background_.begin() + 8);
+    blink_ = std::equal(background_.begin(), background_.begin() + 8, background_.begin() + 8);
     uint32_t ink = foreground_[glyph_attribute & 0x0F];
     uint32_t paper = background_[glyph_attribute >> 4];
     by_mask_.clear();
@@ -152,8 +140,8 @@ bool ScreenDecoder::calibrate(const Image& image, std::string* error)
         int row = ch / glyphs_per_row, column = ch % glyphs_per_row;
         for (uint32_t colour : cell_colours(image, row, column))
             if (colour != ink && colour != paper) {
-                *error = "no calibration screen: character " + hex_byte(ch) +
-                         "h shows a third colour";
+                *error =
+                    "no calibration screen: character " + hex_byte(ch) + "h shows a third colour";
                 return false;
             }
         glyphs_[ch] = cell_mask(image, row, column, ink);
@@ -162,8 +150,7 @@ bool ScreenDecoder::calibrate(const Image& image, std::string* error)
     return true;
 }
 
-DecodedCell ScreenDecoder::decode(const Image& image, int row,
-                                  int column) const
+DecodedCell ScreenDecoder::decode(const Image& image, int row, int column) const
 {
     DecodedCell cell;
     std::vector<uint32_t> colours = cell_colours(image, row, column);
@@ -186,8 +173,7 @@ DecodedCell ScreenDecoder::decode(const Image& image, int row,
         int bg = palette_index(background_, colours[1 - ink]);
         if (fg < 0 || bg < 0)
             continue;
-        auto glyph = by_mask_.find(cell_mask(image, row, column,
-                                             colours[ink]));
+        auto glyph = by_mask_.find(cell_mask(image, row, column, colours[ink]));
         if (glyph == by_mask_.end())
             continue;
         cell.known = true;
@@ -199,8 +185,8 @@ DecodedCell ScreenDecoder::decode(const Image& image, int row,
     return cell;
 }
 
-bool ScreenDecoder::looks_like(const Image& image, int row, int column,
-                               Cell cell, bool glyph_hidden) const
+bool ScreenDecoder::looks_like(const Image& image, int row, int column, Cell cell,
+                               bool glyph_hidden) const
 {
     uint32_t fg = foreground_[cell.attribute & 0x0F];
     uint32_t bg = background_[cell.attribute >> 4];
@@ -208,25 +194,21 @@ bool ScreenDecoder::looks_like(const Image& image, int row, int column,
     for (int y = 0; y < cell_height_; ++y)
         for (int x = 0; x < cell_width_; ++x) {
             bool ink = !glyph_hidden && glyph[y * cell_width_ + x];
-            if (image.pixels[static_cast<size_t>(row * cell_height_ + y) *
-                                 image.width +
+            if (image.pixels[static_cast<size_t>(row * cell_height_ + y) * image.width +
                              column * cell_width_ + x] != (ink ? fg : bg))
                 return false;
         }
     return true;
 }
 
-std::vector<CellDifference> ScreenDecoder::compare(const Image& image,
-                                                   const CellGrid& expected,
-                                                   int skip_row,
-                                                   int skip_column) const
+std::vector<CellDifference> ScreenDecoder::compare(const Image& image, const CellGrid& expected,
+                                                   int skip_row, int skip_column) const
 {
     std::vector<CellDifference> differences;
-    if (image.width != cell_width_ * screen_columns ||
-        image.height != cell_height_ * screen_rows) {
-        differences.push_back({-1, -1, "the screenshot is " +
-                                           std::to_string(image.width) + "x" +
-                                           std::to_string(image.height)});
+    if (image.width != cell_width_ * screen_columns || image.height != cell_height_ * screen_rows) {
+        differences.push_back({-1, -1,
+                               "the screenshot is " + std::to_string(image.width) + "x" +
+                                   std::to_string(image.height)});
         return differences;
     }
     for (int row = 0; row < screen_rows; ++row)
@@ -240,8 +222,8 @@ std::vector<CellDifference> ScreenDecoder::compare(const Image& image,
                 continue;
             DecodedCell seen = decode(image, row, column);
             differences.push_back(
-                {row, column, "shows " + describe_cell(seen) +
-                                  ", expected " + describe_cell(want)});
+                {row, column,
+                 "shows " + describe_cell(seen) + ", expected " + describe_cell(want)});
         }
     return differences;
 }
@@ -267,15 +249,13 @@ std::string describe_cell(const DecodedCell& cell)
         return "a blank on background " + std::to_string(cell.background);
     if (cell.background < 0)
         return "a solid block in colour " + std::to_string(cell.foreground);
-    return shown_char(cell.ch) + " in foreground " +
-           std::to_string(cell.foreground) + " on background " +
-           std::to_string(cell.background);
+    return shown_char(cell.ch) + " in foreground " + std::to_string(cell.foreground) +
+           " on background " + std::to_string(cell.background);
 }
 
 std::string describe_cell(Cell cell)
 {
-    return shown_char(cell.ch) + " in attribute " + hex_byte(cell.attribute) +
-           "h";
+    return shown_char(cell.ch) + " in attribute " + hex_byte(cell.attribute) + "h";
 }
 
 }  // namespace dosbox

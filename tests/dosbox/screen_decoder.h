@@ -39,8 +39,8 @@ CellGrid calibration_screen();
 // What a screenshot cell shows. A blank glyph has no visible foreground
 // and a solid one no visible background; those are -1.
 struct DecodedCell {
-    bool known = false;      // false: no glyph and colours give these pixels
-    uint8_t ch = 0;          // the lowest character that looks like this
+    bool known = false;  // false: no glyph and colours give these pixels
+    uint8_t ch = 0;      // the lowest character that looks like this
     int foreground = -1;
     int background = -1;
 };
@@ -60,10 +60,8 @@ public:
     DecodedCell decode(const Image& image, int row, int column) const;
     // Cells whose look differs from the expected ones (the cell at
     // skip_row, skip_column aside: where the cursor blinks).
-    std::vector<CellDifference> compare(const Image& image,
-                                        const CellGrid& expected,
-                                        int skip_row = -1,
-                                        int skip_column = -1) const;
+    std::vector<CellDifference> compare(const Image& image, const CellGrid& expected,
+                                        int skip_row = -1, int skip_column = -1) const;
     // The 80 characters of a decoded row, '?' where no glyph matched.
     std::string row_text(const Image& image, int row) const;
 
@@ -75,14 +73,10 @@ public:
 
 private:
     using Mask = std::vector<bool>;
-    Mask cell_mask(const Image& image, int row, int column,
-                   uint32_t foreground) const;
-    std::vector<uint32_t> cell_colours(const Image& image, int row,
-                                       int column) const;
-    bool looks_like(const Image& image, int row, int column, Cell cell,
-                    bool glyph_hidden) const;
-    static int palette_index(const std::array<uint32_t, 16>& palette,
-                             uint32_t colour);
+    Mask cell_mask(const Image& image, int row, int column, uint32_t foreground) const;
+    std::vector<uint32_t> cell_colours(const Image& image, int row, int column) const;
+    bool looks_like(const Image& image, int row, int column, Cell cell, bool glyph_hidden) const;
+    static int palette_index(const std::array<uint32_t, 16>& palette, uint32_t colour);
 
     int cell_width_ = 0;
     int cell_height_ = 0;

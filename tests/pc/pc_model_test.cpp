@@ -15,27 +15,35 @@ protected:
     PcState& pc = *state;
     void SetUp() override { reset_state(pc); }
 
-    uint8_t* screen_cell(int row, int column) {
+    uint8_t* screen_cell(int row, int column)
+    {
         return segment_base(pc, video_segment(pc)) + row * 160 + column * 2;
     }
-    std::string row_text(int row) {
+    std::string row_text(int row)
+    {
         std::string text;
         for (int column = 0; column < 80; ++column)
             text += static_cast<char>(*screen_cell(row, column));
         return text;
     }
-    void type(std::initializer_list<ScriptInput> inputs) {
+    void type(std::initializer_list<ScriptInput> inputs)
+    {
         add_step(pc, inputs.begin(), static_cast<uint16_t>(inputs.size()));
     }
-    void write_text(const std::string& text) {
+    void write_text(const std::string& text)
+    {
         write_handle(pc, 1, reinterpret_cast<const uint8_t*>(text.data()),
                      static_cast<uint16_t>(text.size()));
     }
 };
 
-ScriptInput key_byte(uint8_t b) { return {InputKind::key_byte, false, b}; }
+ScriptInput key_byte(uint8_t b)
+{
+    return {InputKind::key_byte, false, b};
+}
 
-TEST_F(PcModel, TeletypeControlCharacters) {
+TEST_F(PcModel, TeletypeControlCharacters)
+{
     struct Case {
         uint8_t row, column;
         std::string text;
@@ -43,12 +51,8 @@ TEST_F(PcModel, TeletypeControlCharacters) {
         uint32_t bells;
     };
     const Case cases[] = {
-        {0, 0, "ab", 0, 2, 0},
-        {3, 5, "\r", 3, 0, 0},
-        {3, 5, "\n", 4, 5, 0},
-        {3, 5, "\b\b", 3, 3, 0},
-        {3, 0, "\b", 3, 0, 0},
-        {3, 5, "\a\a", 3, 5, 2},
+        {0, 0, "ab", 0, 2, 0},   {3, 5, "\r", 3, 0, 0}, {3, 5, "\n", 4, 5, 0},
+        {3, 5, "\b\b", 3, 3, 0}, {3, 0, "\b", 3, 0, 0}, {3, 5, "\a\a", 3, 5, 2},
         {3, 78, "xyz", 4, 1, 0},
     };
     for (const Case& c : cases) {
@@ -62,16 +66,17 @@ TEST_F(PcModel, TeletypeControlCharacters) {
     }
 }
 
-TEST_F(PcModel, TeletypeKeepsAttributesAndDoesNotEraseOnBackspace) {
+TEST_F(PcModel, TeletypeKeepsAttributesAndDoesNotEraseOnBackspace)
+{
     screen_cell(0, 0)[1] = 0x4E;
     write_text("ab\bc\a");
     EXPECT_EQ(row_text(0).substr(0, 3), "ac ");
     EXPECT_EQ(screen_cell(0, 0)[1], 0x4E);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(pc.stdout_bytes),
-                          pc.stdout_length), "ab\bc\a");
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(pc.stdout_bytes), pc.stdout_length), "ab\bc\a");
 }
 
-TEST_F(PcModel, TeletypeScrollsAtTheLastRow) {
+TEST_F(PcModel, TeletypeScrollsAtTheLastRow)
+{
     screen_cell(24, 0)[0] = 'z';
     screen_cell(24, 0)[1] = 0x1F;
     set_cursor(pc, 24, 79);
@@ -84,17 +89,19 @@ TEST_F(PcModel, TeletypeScrollsAtTheLastRow) {
     EXPECT_EQ(pc.cursor_column, 1);
 }
 
-TEST_F(PcModel, RedirectedOutputLeavesTheScreenAlone) {
+TEST_F(PcModel, RedirectedOutputLeavesTheScreenAlone)
+{
     pc.stdout_redirected = true;
     write_text("hello");
     put_char(pc, '!');
     EXPECT_EQ(row_text(0), std::string(80, ' '));
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(pc.stdout_bytes),
-                          pc.stdout_length), "hello!");
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(pc.stdout_bytes), pc.stdout_length), "hello!");
 }
 
-TEST_F(PcModel, ScrollWindowUp) {
-    for (int row = 0; row < 25; ++row) *screen_cell(row, 10) = 'A' + row;
+TEST_F(PcModel, ScrollWindowUp)
+{
+    for (int row = 0; row < 25; ++row)
+        *screen_cell(row, 10) = 'A' + row;
     scroll_up(pc, 2, 0x30, 1, 5, 10, 20);
     EXPECT_EQ(*screen_cell(0, 10), 'A');
     EXPECT_EQ(*screen_cell(1, 10), 'D');
@@ -108,7 +115,8 @@ TEST_F(PcModel, ScrollWindowUp) {
     EXPECT_EQ(screen_cell(24, 79)[1], 0x1F);
 }
 
-TEST_F(PcModel, WriteCharacterServicesLeaveTheCursor) {
+TEST_F(PcModel, WriteCharacterServicesLeaveTheCursor)
+{
     set_cursor(pc, 2, 78);
     write_char_attr(pc, 'x', 0x4E, 3);
     write_char(pc, 'y', 1);
@@ -119,14 +127,16 @@ TEST_F(PcModel, WriteCharacterServicesLeaveTheCursor) {
     EXPECT_EQ(pc.cursor_column, 78);
 }
 
-TEST_F(PcModel, MonochromeAdapterWritesB000) {
+TEST_F(PcModel, MonochromeAdapterWritesB000)
+{
     pc.monochrome = true;
     write_char_attr(pc, 'm', 0x70, 1);
     EXPECT_EQ(segment_base(pc, monochrome_segment)[0], 'm');
     EXPECT_EQ(segment_base(pc, colour_segment)[0], ' ');
 }
 
-TEST_F(PcModel, EgaAndEquipmentAnswers) {
+TEST_F(PcModel, EgaAndEquipmentAnswers)
+{
     EXPECT_EQ(ega_info(pc, 0x0010), 0x0010);
     pc.ega_mode = EgaMode::answer;
     pc.ega_bx = 0x0103;
@@ -134,7 +144,8 @@ TEST_F(PcModel, EgaAndEquipmentAnswers) {
     EXPECT_EQ(equipment_word(pc), 0x0020);
 }
 
-TEST_F(PcModel, StepsArriveOnlyWhenTheProgramWaits) {
+TEST_F(PcModel, StepsArriveOnlyWhenTheProgramWaits)
+{
     type({key_byte('a'), key_byte('b')});
     type({key_byte(0), key_byte(0x51)});
     EXPECT_EQ(pc.next_step, 0u);
@@ -150,7 +161,8 @@ TEST_F(PcModel, StepsArriveOnlyWhenTheProgramWaits) {
     EXPECT_EQ(pc.ending, Ending::stalled);
 }
 
-TEST_F(PcModel, ReadingWaitsThroughMouseOnlySteps) {
+TEST_F(PcModel, ReadingWaitsThroughMouseOnlySteps)
+{
     type({{InputKind::right_press, false, 0}});
     type({key_byte('k')});
     EXPECT_EQ(read_key(pc, true), 'k');
@@ -159,7 +171,8 @@ TEST_F(PcModel, ReadingWaitsThroughMouseOnlySteps) {
 
 // A press delivered with the last key still waits in the driver: the run
 // goes on until the program has read it, and stalls if it never does.
-TEST_F(PcModel, MouseInputLeftInTheDriverDelaysTheStall) {
+TEST_F(PcModel, MouseInputLeftInTheDriverDelaysTheStall)
+{
     install_mouse_vector(pc, driver_segment, driver_offset);
     pc.memory[driver_segment * 16 + driver_offset] = 0xEA;
     type({key_byte('k'), {InputKind::left_press, false, 0}});
@@ -178,7 +191,8 @@ TEST_F(PcModel, MouseInputLeftInTheDriverDelaysTheStall) {
     EXPECT_EQ(pc.ending, Ending::stalled);
 }
 
-TEST_F(PcModel, CtrlCEndsTheRunOnlyWithBreakCheck) {
+TEST_F(PcModel, CtrlCEndsTheRunOnlyWithBreakCheck)
+{
     type({key_byte(3), key_byte(3)});
     EXPECT_EQ(read_key(pc, false), 3);
     EXPECT_EQ(pc.ending, Ending::running);
@@ -186,7 +200,8 @@ TEST_F(PcModel, CtrlCEndsTheRunOnlyWithBreakCheck) {
     EXPECT_EQ(pc.ending, Ending::break_key);
 }
 
-TEST_F(PcModel, MouseCountersResetWhenRead) {
+TEST_F(PcModel, MouseCountersResetWhenRead)
+{
     install_mouse_vector(pc, driver_segment, driver_offset);
     pc.memory[driver_segment * 16 + driver_offset] = 0xEA;
     EXPECT_EQ(mouse_reset(pc).ax, 0xFFFF);
@@ -210,7 +225,8 @@ TEST_F(PcModel, MouseCountersResetWhenRead) {
     EXPECT_EQ(mouse_press_info(pc, 1).count, 1);
 }
 
-TEST_F(PcModel, MouseWithoutDriverIsACrash) {
+TEST_F(PcModel, MouseWithoutDriverIsACrash)
+{
     for (bool iret : {false, true}) {
         reset_state(pc);
         if (iret) {
@@ -222,8 +238,12 @@ TEST_F(PcModel, MouseWithoutDriverIsACrash) {
     }
 }
 
-TEST_F(PcModel, RetracePatterns) {
-    struct Case { RetracePattern pattern; std::vector<uint8_t> reads; };
+TEST_F(PcModel, RetracePatterns)
+{
+    struct Case {
+        RetracePattern pattern;
+        std::vector<uint8_t> reads;
+    };
     const Case cases[] = {
         {RetracePattern::every_third, {0, 0, 8, 0, 0, 8}},
         {RetracePattern::never, {0, 0, 0}},
@@ -247,7 +267,8 @@ TEST_F(PcModel, RetracePatterns) {
 const uint8_t name[] = "kevro.txt";
 const uint8_t data[] = "0123456789";
 
-TEST_F(PcModel, FilesAndFaults) {
+TEST_F(PcModel, FilesAndFaults)
+{
     struct Case {
         const char* what;
         Faults faults;
@@ -259,8 +280,7 @@ TEST_F(PcModel, FilesAndFaults) {
     const Case cases[] = {
         {"no fault", {false, 0, 0xFFFFFFFF, 0}, true, {1, 1}, {10, 10}, 20},
         {"create refused", {true, 0, 0xFFFFFFFF, 0}, false, {}, {}, 0},
-        {"second write refused", {false, 2, 0xFFFFFFFF, 0}, true, {1, 0, 1},
-         {10, 5, 10}, 20},
+        {"second write refused", {false, 2, 0xFFFFFFFF, 0}, true, {1, 0, 1}, {10, 5, 10}, 20},
         {"disk full", {false, 0, 14, 0}, true, {1, 1, 1}, {10, 4, 0}, 14},
     };
     for (const Case& c : cases) {
@@ -269,7 +289,8 @@ TEST_F(PcModel, FilesAndFaults) {
         pc.faults = c.faults;
         CreateAnswer created = create_file(pc, name);
         ASSERT_EQ(created.ok, c.create_ok);
-        if (!created.ok) continue;
+        if (!created.ok)
+            continue;
         for (size_t i = 0; i < c.write_ok.size(); ++i) {
             WriteAnswer answer = write_handle(pc, created.value, data, 10);
             EXPECT_EQ(answer.ok, c.write_ok[i]) << i;
@@ -282,7 +303,8 @@ TEST_F(PcModel, FilesAndFaults) {
     }
 }
 
-TEST_F(PcModel, CreateTruncatesAnExistingFile) {
+TEST_F(PcModel, CreateTruncatesAnExistingFile)
+{
     uint16_t handle = create_file(pc, name).value;
     write_handle(pc, handle, data, 10);
     close_handle(pc, handle);
@@ -291,16 +313,17 @@ TEST_F(PcModel, CreateTruncatesAnExistingFile) {
     EXPECT_FALSE(pc.files[1].used);
 }
 
-TEST_F(PcModel, PrinterFailsAtTheNthWrite) {
+TEST_F(PcModel, PrinterFailsAtTheNthWrite)
+{
     pc.faults.printer_write_fails_at = 2;
     EXPECT_TRUE(write_handle(pc, 4, data, 3).ok);
     EXPECT_FALSE(write_handle(pc, 4, data, 3).ok);
     EXPECT_TRUE(write_handle(pc, 4, data, 2).ok);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(pc.printer_bytes),
-                          pc.printer_length), "01201");
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(pc.printer_bytes), pc.printer_length), "01201");
 }
 
-TEST_F(PcModel, CallLogKeepsTheOrder) {
+TEST_F(PcModel, CallLogKeepsTheOrder)
+{
     set_cursor(pc, 1, 2);
     port_out(pc, 0x3D8, 9);
     terminate(pc, 3);

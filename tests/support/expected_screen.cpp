@@ -21,11 +21,9 @@ int line_on_row(const Result& result, int row)
     return atoi(text.c_str() + 1);
 }
 
-const std::string menu_bar =
-    " ESC:Exit   F1:Help   F/R:Find/Repeat   #:Page   Home   End   PgUp  "
-    "\x18\x19  PgDn   ";
-const std::string pause_bar =
-    " Press Any Key to Continue                                         "
-    "ESC to Quit ";
+const std::string menu_bar = " ESC:Exit   F1:Help   F/R:Find/Repeat   #:Page   Home   End   PgUp  "
+                             "\x18\x19  PgDn   ";
+const std::string pause_bar = " Press Any Key to Continue                                         "
+                              "ESC to Quit ";
 
 }  // namespace harness

@@ -5,20 +5,19 @@
 
 namespace {
 
-const size_t text_bytes = 20879;  // records minus their length bytes
+const size_t text_bytes = 20879;                  // records minus their length bytes
 const size_t chapter_lines[3] = {130, 133, 134};  // text lines of each
-const char* const chapter_titles[3] = {
-    "Of Lamps Left Burning", "Of Rivers and Their Banks",
-    "Of Reading Slowly"};
+const char* const chapter_titles[3] = {"Of Lamps Left Burning", "Of Rivers and Their Banks",
+                                       "Of Reading Slowly"};
 const char date_heading[] = "\t\t\t\t   May 14";
 const char blank_line[] = " ";
 
 // words[n] has n + 1 letters, so any remainder can be filled exactly; the
 // words in front of the last one are one letter shorter at most, so that a
 // remainder of at least one letter is left for it.
-const char* const words[] = {
-    "a",      "to",      "the",      "lamp",      "river",     "reader",
-    "lantern", "patience", "listening", "riverbanks", "remembering"};
+const char* const words[] = {"a",         "to",         "the",        "lamp",
+                             "river",     "reader",     "lantern",    "patience",
+                             "listening", "riverbanks", "remembering"};
 const size_t word_count = sizeof words / sizeof words[0];
 
 struct Generator {
@@ -71,8 +70,7 @@ std::vector<std::string> make_fixture_document()
         body_bytes -= chapter_heading(c + 1).size();
     }
 
-    std::vector<std::string> lines = {date_heading, blank_line, blank_line,
-                                      blank_line};
+    std::vector<std::string> lines = {date_heading, blank_line, blank_line, blank_line};
     Generator random;
     size_t line_number = 0;
     for (int c = 0; c < 3; ++c) {
@@ -80,8 +78,7 @@ std::vector<std::string> make_fixture_document()
         lines.push_back(blank_line);
         int verse = 0;
         for (size_t i = 0; i < chapter_lines[c]; ++i, ++line_number) {
-            size_t length = body_bytes / body_lines +
-                            (line_number < body_bytes % body_lines);
+            size_t length = body_bytes / body_lines + (line_number < body_bytes % body_lines);
             std::string prefix = text_line_prefix(i, verse);
             lines.push_back(prefix + fill_words(length - prefix.size(), random));
         }

@@ -43,8 +43,7 @@ TEST(FixtureDocument, LinesHaveTheShippedShapes)
             unsigned char byte = line[k];
             bool leading_tab = byte == '\t' && (k == 0 || line[k - 1] == '\t');
             bool marker = byte == 0 && k == 2;
-            EXPECT_TRUE((byte >= 0x20 && byte <= 0x7E) || leading_tab || marker)
-                << "byte " << k;
+            EXPECT_TRUE((byte >= 0x20 && byte <= 0x7E) || leading_tab || marker) << "byte " << k;
         }
         if (line.size() > 2 && line[2] == '\0') {
             ++headings;

@@ -25,8 +25,8 @@ using pcmodel::ServiceCall;
 // One input the reader makes while the program waits.
 struct Input {
     enum class Kind : uint8_t {
-        key_byte,           // value: a byte as DOS delivers it
-        left_press,         // held: still down when the program looks
+        key_byte,    // value: a byte as DOS delivers it
+        left_press,  // held: still down when the program looks
         right_press,
         vertical_motion,    // value: counts, positive downward
         horizontal_motion,  // value: counts, positive right
@@ -41,9 +41,9 @@ struct Step {
     std::vector<Input> inputs;
 };
 
-Step key(uint8_t ch);                 // one character
-Step ext(uint8_t scan_code);          // 00h then the scan code
-Step keys(const std::string& text);   // every byte of text, typed ahead
+Step key(uint8_t ch);                // one character
+Step ext(uint8_t scan_code);         // 00h then the scan code
+Step keys(const std::string& text);  // every byte of text, typed ahead
 Step left_press(bool held = false);
 Step right_press();
 Step motion(int16_t vertical);
@@ -57,9 +57,9 @@ using Retrace = pcmodel::RetracePattern;
 
 struct Faults {
     bool create_refused = false;
-    uint16_t file_write_refused_at = 0;    // Nth write to a created file; 0 never
-    uint32_t disk_free = 0xFFFFFFFFu;      // bytes that fit on the disk
-    uint16_t printer_write_fails_at = 0;   // Nth printer write; 0 never
+    uint16_t file_write_refused_at = 0;   // Nth write to a created file; 0 never
+    uint32_t disk_free = 0xFFFFFFFFu;     // bytes that fit on the disk
+    uint16_t printer_write_fails_at = 0;  // Nth printer write; 0 never
 };
 
 struct Scenario {
@@ -76,7 +76,7 @@ struct Scenario {
 
     Adapter adapter = Adapter::colour;
     EgaAnswer ega = EgaAnswer::none;
-    uint16_t ega_raw_bx = 0;   // the answer for EgaAnswer::raw
+    uint16_t ega_raw_bx = 0;  // the answer for EgaAnswer::raw
     uint16_t equipment = 0x0020;
     Mouse mouse = Mouse::none;
     uint16_t mouse_reset_answer = 0xFFFF;
@@ -103,14 +103,14 @@ struct Result {
     uint32_t violation_address = 0;  // linear, for a memory violation
     std::string message;             // what went wrong, when it did
 
-    bool monochrome = false;         // the adapter the scenario gave
+    bool monochrome = false;                // the adapter the scenario gave
     std::vector<uint8_t> colour_video;      // B800h, 32 KB
     std::vector<uint8_t> monochrome_video;  // B000h, 32 KB
     uint8_t cursor_row = 0, cursor_column = 0;
     uint8_t cursor_start = 0, cursor_end = 0;
     uint8_t border = 0;
     bool border_set = false;
-    uint8_t mode_control = 0;        // last value written to 3D8h
+    uint8_t mode_control = 0;  // last value written to 3D8h
     bool mode_control_written = false;
     uint32_t retrace_reads = 0, retrace_waits = 0;
     uint32_t bells = 0;
@@ -119,16 +119,15 @@ struct Result {
     std::map<std::string, std::string> files;
     std::vector<ServiceCall> calls;
 
-    uint64_t instructions = 0;       // emulated target only
-    uint16_t lowest_sp = 0xFFFF;     // emulated target only
+    uint64_t instructions = 0;    // emulated target only
+    uint16_t lowest_sp = 0xFFFF;  // emulated target only
 
     // On the adapter's segment.
     uint8_t cell_char(int row, int column) const;
     uint8_t cell_attr(int row, int column) const;
     std::string row_text(int row) const;  // 80 characters
     // Calls of one service (and function, unless -1), in order.
-    std::vector<ServiceCall> calls_of(pcmodel::Service service,
-                                      int function = -1) const;
+    std::vector<ServiceCall> calls_of(pcmodel::Service service, int function = -1) const;
 };
 
 enum class Target { host, emulated };
@@ -153,10 +152,9 @@ namespace pcmodel {
 std::ostream& operator<<(std::ostream& out, Ending ending);
 }
 
-#define KEVRO_BOTH_TARGETS(suite)                                        \
-    INSTANTIATE_TEST_SUITE_P(, suite,                                    \
-        ::testing::Values(::harness::Target::host,                       \
-                          ::harness::Target::emulated),                  \
+#define KEVRO_BOTH_TARGETS(suite)                                                                  \
+    INSTANTIATE_TEST_SUITE_P(                                                                      \
+        , suite, ::testing::Values(::harness::Target::host, ::harness::Target::emulated),          \
         ::harness::target_name)
 
 #endif

@@ -52,18 +52,14 @@ TEST_P(Adapters, EgaAnswerThenEquipmentWordChooseTheSegment)
         s.adapter = c.monochrome ? Adapter::monochrome : Adapter::colour;
         Result r = harness::run_scenario(s, GetParam());
         ASSERT_EQ(r.ending, Ending::stalled) << describe(r);
-        const std::vector<uint8_t>& chosen =
-            c.monochrome ? r.monochrome_video : r.colour_video;
-        const std::vector<uint8_t>& other =
-            c.monochrome ? r.colour_video : r.monochrome_video;
+        const std::vector<uint8_t>& chosen = c.monochrome ? r.monochrome_video : r.colour_video;
+        const std::vector<uint8_t>& other = c.monochrome ? r.colour_video : r.monochrome_video;
         EXPECT_EQ(chosen[0], 'L');
         EXPECT_EQ(chosen[1], c.monochrome ? 0x07 : 0x1F);
         EXPECT_EQ(other[0], ' ');
         EXPECT_EQ(r.calls_of(pcmodel::Service::equipment).size(),
-                  c.ega == EgaAnswer::none ||
-                          (c.ega == EgaAnswer::raw && c.raw_bx == 0x0010)
-                      ? 1u
-                      : 0u);
+                  c.ega == EgaAnswer::none || (c.ega == EgaAnswer::raw && c.raw_bx == 0x0010) ? 1u
+                                                                                              : 0u);
     }
 }
 
@@ -125,16 +121,13 @@ TEST_P(Adapters, ExitWipesTheWholeVideoArea)
         harness::Step quit;
     };
     const Case cases[] = {
-        {"colour, ESC", false, "", 0x06, 0x07, harness::Mouse::none,
+        {"colour, ESC", false, "", 0x06, 0x07, harness::Mouse::none, harness::key(0x1B)},
+        {"monochrome, ESC", true, "", 0x0B, 0x0C, harness::Mouse::none, harness::key(0x1B)},
+        {"a cursor hidden at start stays hidden", false, "", 0x20, 0x00, harness::Mouse::none,
          harness::key(0x1B)},
-        {"monochrome, ESC", true, "", 0x0B, 0x0C, harness::Mouse::none,
-         harness::key(0x1B)},
-        {"a cursor hidden at start stays hidden", false, "", 0x20, 0x00,
-         harness::Mouse::none, harness::key(0x1B)},
-        {"right button under /s", false, " /s", 0x06, 0x07,
-         harness::Mouse::driver, harness::right_press()},
-        {"ESC in pause mode", false, " /p", 0x06, 0x07, harness::Mouse::none,
-         harness::key(0x1B)},
+        {"right button under /s", false, " /s", 0x06, 0x07, harness::Mouse::driver,
+         harness::right_press()},
+        {"ESC in pause mode", false, " /p", 0x06, 0x07, harness::Mouse::none, harness::key(0x1B)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -151,8 +144,7 @@ TEST_P(Adapters, ExitWipesTheWholeVideoArea)
         s.steps = {c.quit};
         Result r = harness::run_scenario(s, GetParam());
         expect_clean_exit(r);
-        const std::vector<uint8_t>& video =
-            c.monochrome ? r.monochrome_video : r.colour_video;
+        const std::vector<uint8_t>& video = c.monochrome ? r.monochrome_video : r.colour_video;
         int wrong = 0;
         for (int cell = 0; cell < 8192; ++cell)
             wrong += cell_of(video, cell) != (' ' | 0x07 << 8);
@@ -188,7 +180,11 @@ TEST_P(Retracing, WaitsPerCharacterCellUnderSlashC)
     const Case cases[] = {
         {"", {"\tabc", "de"}, "ESC", 2},
         {" /c", {"\tabc"}, "ESC", 1 + 1 + 3 + 1},
-        {" /c", {"\tabc", "\xE0" "de\xE0"}, "ESC", 1 + 1 + 5 + 1},
+        {" /c",
+         {"\tabc", "\xE0"
+                   "de\xE0"},
+         "ESC",
+         1 + 1 + 5 + 1},
         {" /c", {"\t\t"}, "Home ESC", 1 + 2 * 1 + 1},
     };
     for (const Case& c : cases) {

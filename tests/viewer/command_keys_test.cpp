@@ -16,12 +16,12 @@ class CommandKeys : public harness::BothTargets {};
 TEST_P(CommandKeys, NeighboursOfTheCommandKeysAreNotClaimed)
 {
     const uint8_t unclaimed[] = {
-        0x54, 0x5E, 0x68,  // Shift-, Ctrl-, Alt-F1
-        0x55, 0x69,        // Shift-F2, Alt-F3
-        0x5A, 0x64,        // Shift-F7, Ctrl-F7
-        0x5B, 0x6F,        // Shift-F8, Alt-F8
+        0x54, 0x5E, 0x68,              // Shift-, Ctrl-, Alt-F1
+        0x55, 0x69,                    // Shift-F2, Alt-F3
+        0x5A, 0x64,                    // Shift-F7, Ctrl-F7
+        0x5B, 0x6F,                    // Shift-F8, Alt-F8
         0x3E, 0x3F, 0x40, 0x43, 0x44,  // F4, F5, F6, F9, F10
-        0x13, 0x2D,        // Alt-R, Alt-X
+        0x13, 0x2D,                    // Alt-R, Alt-X
     };
     for (uint8_t scan_code : unclaimed) {
         SCOPED_TRACE(testing::Message() << "scan code " << std::hex << int(scan_code));
@@ -42,8 +42,8 @@ TEST_P(CommandKeys, PauseModeClaimsNoCommandKey)
 {
     harness::Scenario scenario = numbered_document(200);
     scenario.command_tail = " /p";
-    scenario.steps = {ext(scan_f7), key('r'), ext(scan_f1), key('f'), ext(scan_alt_f),
-                      ext(scan_alt_h), ext(scan_f2), key('5')};
+    scenario.steps = {ext(scan_f7),    key('r'),        ext(scan_f1), key('f'),
+                      ext(scan_alt_f), ext(scan_alt_h), ext(scan_f2), key('5')};
     harness::Result result = harness::run_scenario(scenario, GetParam());
     ASSERT_EQ(result.ending, harness::Ending::stalled) << harness::describe(result);
     EXPECT_EQ(line_on_row(result, 0), 8 * 24);

@@ -14,9 +14,8 @@ std::string bar_cells(const harness::Result& result, int column, int count)
     return result.row_text(24).substr(column, count);
 }
 
-void expect_prompt_on_bar(const harness::Result& result,
-                          const harness::Scenario& scenario, int column,
-                          const std::string& cells, uint8_t cursor_column)
+void expect_prompt_on_bar(const harness::Result& result, const harness::Scenario& scenario,
+                          int column, const std::string& cells, uint8_t cursor_column)
 {
     int end = column + static_cast<int>(cells.size());
     EXPECT_EQ(bar_cells(result, column, static_cast<int>(cells.size())), cells);
@@ -40,11 +39,13 @@ const std::string write_error = "DOS Write Error.\r\n";
 
 namespace {
 
-const char top_left = '\xDA', top_right = '\xBF', bottom_left = '\xC0',
-           bottom_right = '\xD9', vertical = '\xB3', horizontal = '\xC4',
-           tee_right = '\xC3', tee_left = '\xB4';
+const char top_left = '\xDA', top_right = '\xBF', bottom_left = '\xC0', bottom_right = '\xD9',
+           vertical = '\xB3', horizontal = '\xC4', tee_right = '\xC3', tee_left = '\xB4';
 
-std::string rules(int count) { return std::string(count, horizontal); }
+std::string rules(int count)
+{
+    return std::string(count, horizontal);
+}
 
 std::string key_line(const std::string& key, const std::string& description)
 {
@@ -67,14 +68,18 @@ std::string expand(const std::string& line)
 
 std::string help_box()
 {
-    const char* const keys[12][2] = {
-        {"F1", "Help       (This Screen )"}, {"F2", "Other Chapters"},
-        {"F3-F6", "Not Used"},              {"F, F7", "Find String"},
-        {"R, F8", "Repeat Find"},           {"PgUp", "Up a Screen"},
-        {"PgDn", "Down a Screen"},          {"UpKey", "Up a Line"},
-        {"DnKey", "Down a Line"},           {"Alt-F", "Send Scriptures to Disk"},
-        {"Alt-H", "Send Scriptures to Printer"},
-        {"(0-9)", "Jump to Page #"}};
+    const char* const keys[12][2] = {{"F1", "Help       (This Screen )"},
+                                     {"F2", "Other Chapters"},
+                                     {"F3-F6", "Not Used"},
+                                     {"F, F7", "Find String"},
+                                     {"R, F8", "Repeat Find"},
+                                     {"PgUp", "Up a Screen"},
+                                     {"PgDn", "Down a Screen"},
+                                     {"UpKey", "Up a Line"},
+                                     {"DnKey", "Down a Line"},
+                                     {"Alt-F", "Send Scriptures to Disk"},
+                                     {"Alt-H", "Send Scriptures to Printer"},
+                                     {"(0-9)", "Jump to Page #"}};
     std::vector<std::string> lines = {
         top_left + rules(13) + " ESC: Return " + rules(11) + top_right,
         vertical + std::string("    Help for Halvernquistmorelands   ") + vertical,

@@ -1,7 +1,7 @@
 // The saved copy, the Alt-H printer output and the "/h" hard copy of the
 // shipped-shape document, byte for byte, and the write and create faults.
-#include "tests/viewer/command_support.h"
 #include "tests/support/fixture_document.h"
+#include "tests/viewer/command_support.h"
 
 using namespace commands;
 using harness::ext;
@@ -110,10 +110,30 @@ struct FaultCase {
     std::string partial;   // and the bytes behind them
 };
 
-harness::Faults refused_write(uint16_t n) { harness::Faults f; f.file_write_refused_at = n; return f; }
-harness::Faults disk_full(uint32_t free) { harness::Faults f; f.disk_free = free; return f; }
-harness::Faults refused_create() { harness::Faults f; f.create_refused = true; return f; }
-harness::Faults printer_fails(uint16_t n) { harness::Faults f; f.printer_write_fails_at = n; return f; }
+harness::Faults refused_write(uint16_t n)
+{
+    harness::Faults f;
+    f.file_write_refused_at = n;
+    return f;
+}
+harness::Faults disk_full(uint32_t free)
+{
+    harness::Faults f;
+    f.disk_free = free;
+    return f;
+}
+harness::Faults refused_create()
+{
+    harness::Faults f;
+    f.create_refused = true;
+    return f;
+}
+harness::Faults printer_fails(uint16_t n)
+{
+    harness::Faults f;
+    f.printer_write_fails_at = n;
+    return f;
+}
 
 // A write that fails shows the message behind the question and ends the
 // program with status 0; whatever reached the output stays there.
@@ -129,11 +149,10 @@ TEST_P(Copies, FailedWriteOrCreateShowsTheWriteErrorAndEnds)
          line_0.substr(0, line_0.size() - 2)},
         // Line 3 is a single blank; line 4 is the first chapter heading.
         {"a line in the middle refused", scan_alt_f, refused_write(9), 4, ""},
-        {"disk full", scan_alt_f, disk_full(static_cast<uint32_t>(first_100.size() + 7)),
-         100, plain_text({lines[100]}).substr(0, 7)},
-        {"disk full on a CR LF", scan_alt_f,
-         disk_full(static_cast<uint32_t>(first_100.size() - 1)), 99,
-         plain_text({lines[99]}).substr(0, plain_text({lines[99]}).size() - 1)},
+        {"disk full", scan_alt_f, disk_full(static_cast<uint32_t>(first_100.size() + 7)), 100,
+         plain_text({lines[100]}).substr(0, 7)},
+        {"disk full on a CR LF", scan_alt_f, disk_full(static_cast<uint32_t>(first_100.size() - 1)),
+         99, plain_text({lines[99]}).substr(0, plain_text({lines[99]}).size() - 1)},
         {"create refused", scan_alt_f, refused_create(), 0, ""},
         {"the first printer write fails", scan_alt_h, printer_fails(1), 0, ""},
         {"a printer CR LF fails", scan_alt_h, printer_fails(2), 0,

@@ -71,8 +71,8 @@ struct AnswerCase {
     Dialog dialog;
     std::vector<Step> answer;
     After after;
-    int top_line;      // the page shown afterwards
-    bool output;       // the file saved or the document printed
+    int top_line;  // the page shown afterwards
+    bool output;   // the file saved or the document printed
 };
 
 // Every dialog is opened on the page at line 24 (line counter 48); a '5'
@@ -84,9 +84,13 @@ TEST_P(Dialogs, EachAnswerLeadsWhereItShould)
     const AnswerCase cases[] = {
         {"help: ESC", Dialog::help, {key(escape)}, restored, 24, false},
         {"help: right button", Dialog::help, {right_press()}, restored, 24, false},
-        {"help: other input is dropped until ESC", Dialog::help,
-         {key('5'), key('x'), ext(scan_f2), ext(scan_page_down), left_press(),
-          left_press(true), motion(20), key(escape)}, restored, 24, false},
+        {"help: other input is dropped until ESC",
+         Dialog::help,
+         {key('5'), key('x'), ext(scan_f2), ext(scan_page_down), left_press(), left_press(true),
+          motion(20), key(escape)},
+         restored,
+         24,
+         false},
         {"save: y", Dialog::save, {key('y')}, restored, 24, true},
         {"save: Y", Dialog::save, {key('Y')}, restored, 24, true},
         {"save: extended 59h", Dialog::save, {ext(0x59)}, restored, 24, true},

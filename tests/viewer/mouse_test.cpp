@@ -31,15 +31,12 @@ TEST_P(MouseGestures, FromThePageAt48)
     const GestureCase cases[] = {
         {"left press held: Up", {left_press(true)}, 47},
         {"left press released: PgDn", {left_press(false)}, 72},
-        {"three presses: one PgDn",
-         {step({left_press(), left_press(), left_press()})}, 72},
+        {"three presses: one PgDn", {step({left_press(), left_press(), left_press()})}, 72},
         {"right press: quit", {right_press()}, -1},
         // A waiting key comes first. The empty steps keep the script going
         // while the press waits in the driver.
-        {"F5, then PgDn from the top line",
-         {step({harness::ext(0x3F), left_press()}), Step{}}, 48},
-        {"Down, then PgDn", {step({harness::ext(0x50), left_press()}), Step{}},
-         73},
+        {"F5, then PgDn from the top line", {step({harness::ext(0x3F), left_press()}), Step{}}, 48},
+        {"Down, then PgDn", {step({harness::ext(0x50), left_press()}), Step{}}, 73},
         {"motion 10: nothing", {motion(10)}, 48},
         {"motion -10: nothing", {motion(-10)}, 48},
         {"motion 11: Down", {motion(11)}, 49},

@@ -78,8 +78,7 @@ class Movement : public harness::BothTargets {};
 TEST_P(Movement, KeysGiveTheTopLine)
 {
     for (const MoveCase& c : move_cases) {
-        SCOPED_TRACE(std::to_string(c.line_count) + " lines, keys \"" +
-                     c.keys + "\"");
+        SCOPED_TRACE(std::to_string(c.line_count) + " lines, keys \"" + c.keys + "\"");
         Scenario s;
         s.lines = numbered_lines(c.line_count);
         s.steps = named_keys(c.keys);

@@ -29,8 +29,7 @@ TEST(ShippedImage, TheImageBuilderStoresItsRecordsIn21289Bytes)
     std::ifstream file(KEVRO_VIEWER_IMAGE, std::ios::binary);
     std::vector<uint8_t> viewer((std::istreambuf_iterator<char>(file)), {});
     ASSERT_FALSE(viewer.empty());
-    BuildResult built = build_executable(viewer, make_fixture_document(),
-                                         default_settings());
+    BuildResult built = build_executable(viewer, make_fixture_document(), default_settings());
     ASSERT_TRUE(built.ok) << built.error;
     size_t image_end = 0x100 + built.exe.size() - 64;
     EXPECT_EQ(image_end - built.document_offset, 21289u);
@@ -55,8 +54,7 @@ TEST_P(ShippedDocument, FirstAndLastPages)
         ASSERT_EQ(r.ending, Ending::stalled) << describe(r);
         for (int row = 0; row < 24; ++row) {
             int line = c.top + row;
-            EXPECT_EQ(r.row_text(row), line < 410 ? row_of(lines[line])
-                                                  : std::string(80, '\0'))
+            EXPECT_EQ(r.row_text(row), line < 410 ? row_of(lines[line]) : std::string(80, '\0'))
                 << "row " << row;
         }
         viewing::expect_bar(r, viewing::menu_bar, 0x4E);

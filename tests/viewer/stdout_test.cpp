@@ -36,10 +36,9 @@ TEST_P(StandardOutput, LineEndsFollowTheStoredLength)
                "end"};
     Result r = harness::run_scenario(s, GetParam());
     ASSERT_EQ(r.ending, Ending::stalled) << describe(r);
-    EXPECT_EQ(r.stdout_bytes,
-              std::string(79, 'a') + "\r\n" + std::string(80, 'b') +
-                  std::string(8, ' ') + std::string(74, 'c') + "\r\n" +
-                  "\r\n" + "\xE0x" + marker + "y\xFF\r\n" + "end\r\n");
+    EXPECT_EQ(r.stdout_bytes, std::string(79, 'a') + "\r\n" + std::string(80, 'b') +
+                                  std::string(8, ' ') + std::string(74, 'c') + "\r\n" + "\r\n" +
+                                  "\xE0x" + marker + "y\xFF\r\n" + "end\r\n");
     viewing::expect_bar(r, viewing::menu_bar, 0x4E);
 }
 
@@ -75,21 +74,23 @@ class PauseMode : public harness::BothTargets {};
 
 TEST_P(PauseMode, PagesForwardUntilTheEnd)
 {
-    using harness::key;
     using harness::ext;
+    using harness::key;
     const PauseCase cases[] = {
         {"first page", 50, {}, false, 1, 0, 0},
         {"any keys page on", 50, {key('a'), ext(0x49)}, false, 3, 0, 0},
-        {"command keys only page on", 50, {ext(0x3B), key('F')}, false, 3, 0,
-         0},
-        {"a key on the last page ends", 50, {key('a'), key('b'), key('c')},
-         true, 3, 0, 0},
+        {"command keys only page on", 50, {ext(0x3B), key('F')}, false, 3, 0, 0},
+        {"a key on the last page ends", 50, {key('a'), key('b'), key('c')}, true, 3, 0, 0},
         {"one page: the first key ends", 24, {key('1')}, true, 1, 0, 0},
         {"ESC quits", 50, {key('a'), key(0x1B)}, true, 2, 24, 34},
-        {"mouse gestures page on", 50,
-         {harness::left_press(true), harness::motion(-50)}, false, 3, 0, 0},
-        {"the right button quits", 50, {harness::right_press()}, true, 1, 24,
-         34},
+        {"mouse gestures page on",
+         50,
+         {harness::left_press(true), harness::motion(-50)},
+         false,
+         3,
+         0,
+         0},
+        {"the right button quits", 50, {harness::right_press()}, true, 1, 24, 34},
     };
     for (const PauseCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -101,8 +102,7 @@ TEST_P(PauseMode, PagesForwardUntilTheEnd)
         Result r = harness::run_scenario(s, GetParam());
         std::string pages;
         for (int page = 0; page < c.pages_shown; ++page)
-            pages += numbered_page(page * 24,
-                                   std::min(page * 24 + 24, c.line_count));
+            pages += numbered_page(page * 24, std::min(page * 24 + 24, c.line_count));
         EXPECT_EQ(r.stdout_bytes, pages);
         EXPECT_EQ(r.cursor_row, c.cursor_row);
         EXPECT_EQ(r.cursor_column, c.cursor_column);

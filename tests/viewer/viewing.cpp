@@ -13,8 +13,8 @@ static Step named_key(const std::string& name)
         const char* name;
         uint8_t scan_code;
     } extended[] = {
-        {"PgDn", 0x51}, {"PgUp", 0x49}, {"Up", 0x48},   {"Down", 0x50},
-        {"Home", 0x47}, {"End", 0x4F},  {"F1", 0x3B},   {"F5", 0x3F},
+        {"PgDn", 0x51}, {"PgUp", 0x49}, {"Up", 0x48}, {"Down", 0x50},
+        {"Home", 0x47}, {"End", 0x4F},  {"F1", 0x3B}, {"F5", 0x3F},
     };
     for (const auto& key : extended)
         if (name == key.name)
@@ -62,8 +62,7 @@ void expect_page_at(const Result& result, int top, int line_count)
     }
 }
 
-void expect_bar(const Result& result, const std::string& text,
-                uint8_t attribute)
+void expect_bar(const Result& result, const std::string& text, uint8_t attribute)
 {
     ASSERT_EQ(text.size(), 79u);
     EXPECT_EQ(result.row_text(24).substr(0, 79), text);

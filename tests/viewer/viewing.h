@@ -26,8 +26,7 @@ std::vector<harness::Step> named_keys(const std::string& names);
 void expect_page_at(const harness::Result& result, int top, int line_count);
 
 // Row 24, columns 0-78, hold text in attribute.
-void expect_bar(const harness::Result& result, const std::string& text,
-                uint8_t attribute);
+void expect_bar(const harness::Result& result, const std::string& text, uint8_t attribute);
 
 // The run ended through the viewer's own exit with status 0.
 void expect_clean_exit(const harness::Result& result);

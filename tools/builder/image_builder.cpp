@@ -39,18 +39,15 @@ std::string check_lines(const std::vector<std::string>& lines)
     if (lines.empty())
         return "the document has no lines; it needs at least 1";
     if (lines.size() > max_line_count)
-        return "the document has " + std::to_string(lines.size()) +
-               " lines; at most " + std::to_string(max_line_count) +
-               " fit the page numbers";
+        return "the document has " + std::to_string(lines.size()) + " lines; at most " +
+               std::to_string(max_line_count) + " fit the page numbers";
     for (size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].size() > max_stored_length)
-            return line_error(i, std::to_string(lines[i].size()) +
-                                     " bytes; at most " +
+            return line_error(i, std::to_string(lines[i].size()) + " bytes; at most " +
                                      std::to_string(max_stored_length));
         uint16_t expanded = expanded_length(lines[i]);
         if (expanded > max_expanded_length)
-            return line_error(i, "expands to " + std::to_string(expanded) +
-                                     " bytes; at most " +
+            return line_error(i, "expands to " + std::to_string(expanded) + " bytes; at most " +
                                      std::to_string(max_expanded_length));
     }
     return "";
@@ -58,8 +55,8 @@ std::string check_lines(const std::vector<std::string>& lines)
 
 bool is_name_char(char c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-           (c >= '0' && c <= '9') || strchr("!#$%&'()-@^_`{}~", c);
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+           strchr("!#$%&'()-@^_`{}~", c);
 }
 
 // A plain DOS file name: 1-8 name characters, optionally a dot and 1-3
@@ -70,8 +67,7 @@ bool is_plain_dos_name(const std::string& name)
         return false;
     size_t dot = name.find('.');
     std::string base = name.substr(0, dot);
-    std::string extension =
-        dot == std::string::npos ? "" : name.substr(dot + 1);
+    std::string extension = dot == std::string::npos ? "" : name.substr(dot + 1);
     if (base.empty() || base.size() > 8 || extension.size() > 3)
         return false;
     if (dot != std::string::npos && extension.empty())
@@ -111,8 +107,7 @@ std::vector<uint8_t> mz_header(uint32_t image_size)
     return header;
 }
 
-void patch_settings(std::vector<uint8_t>& image, uint16_t line_count,
-                    const BuildSettings& settings)
+void patch_settings(std::vector<uint8_t>& image, uint16_t line_count, const BuildSettings& settings)
 {
     uint8_t* block = &image[settings_offset - image_start];
     block[0] = static_cast<uint8_t>(line_count);
@@ -137,11 +132,9 @@ BuildResult refused(const std::string& error)
 }  // namespace
 
 BuildResult build_executable(const std::vector<uint8_t>& viewer_image,
-                             const std::vector<std::string>& lines,
-                             const BuildSettings& settings)
+                             const std::vector<std::string>& lines, const BuildSettings& settings)
 {
-    if (viewer_image.size() < settings_end - image_start ||
-        viewer_image[0] != 0xE9)
+    if (viewer_image.size() < settings_end - image_start || viewer_image[0] != 0xE9)
         return refused("the viewer image does not start with the entry "
                        "jump and the settings block");
     std::string error = check_lines(lines);
@@ -158,9 +151,8 @@ BuildResult build_executable(const std::vector<uint8_t>& viewer_image,
         image_end += 1 + line.size();
     uint32_t limit = stack_top - stack_reserve;
     if (image_end > limit)
-        return refused("the image would end at " + hex(image_end) +
-                       "; it must end by " + hex(limit) + " to leave " +
-                       std::to_string(stack_reserve) +
+        return refused("the image would end at " + hex(image_end) + "; it must end by " +
+                       hex(limit) + " to leave " + std::to_string(stack_reserve) +
                        " bytes below the stack");
 
     std::vector<uint8_t> image = viewer_image;
@@ -179,8 +171,7 @@ BuildResult build_executable(const std::vector<uint8_t>& viewer_image,
 
 BuildSettings default_settings()
 {
-    BuildSettings settings = {
-        0x1F, 0x4E, {{0x20, 0xE0}, {0x50, 0xE1}, {0x07, 0xE2}}, "KEVRO.TXT"};
+    BuildSettings settings = {0x1F, 0x4E, {{0x20, 0xE0}, {0x50, 0xE1}, {0x07, 0xE2}}, "KEVRO.TXT"};
     return settings;
 }
 
@@ -192,8 +183,7 @@ std::vector<std::string> split_document(const std::vector<uint8_t>& bytes)
         if (bytes[i] == '\n') {
             lines.push_back(line);
             line.clear();
-        } else if (bytes[i] == '\r' && i + 1 < bytes.size() &&
-                   bytes[i + 1] == '\n') {
+        } else if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
             continue;
         } else {
             line.push_back(static_cast<char>(bytes[i]));

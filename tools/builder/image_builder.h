@@ -31,8 +31,7 @@ constexpr uint16_t max_line_count = 6144;
 // Refuses (ok false, error naming the line and the limit, exe empty) a
 // document that breaks a limit the viewer relies on.
 BuildResult build_executable(const std::vector<uint8_t>& viewer_image,
-                             const std::vector<std::string>& lines,
-                             const BuildSettings&);
+                             const std::vector<std::string>& lines, const BuildSettings&);
 
 // The settings of the shipped executables.
 BuildSettings default_settings();

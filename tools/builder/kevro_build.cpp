@@ -11,10 +11,9 @@
 
 namespace {
 
-const char usage[] =
-    "usage: kevro-build [--text-attribute HEX] [--bar-attribute HEX]\n"
-    "                   [--colour-code N=ATTR,CODE] [--source-name NAME]\n"
-    "                   VIEWER.BIN DOCUMENT OUTPUT.EXE\n";
+const char usage[] = "usage: kevro-build [--text-attribute HEX] [--bar-attribute HEX]\n"
+                     "                   [--colour-code N=ATTR,CODE] [--source-name NAME]\n"
+                     "                   VIEWER.BIN DOCUMENT OUTPUT.EXE\n";
 
 [[noreturn]] void fail(const std::string& message)
 {
@@ -35,8 +34,7 @@ void parse_colour_code(const std::string& text, BuildSettings& settings)
 {
     size_t equals = text.find('=');
     size_t comma = text.find(',');
-    if (equals != 1 || comma == std::string::npos || text[0] < '1' ||
-        text[0] > '3')
+    if (equals != 1 || comma == std::string::npos || text[0] < '1' || text[0] > '3')
         fail("--colour-code wants N=ATTR,CODE with N from 1 to 3");
     uint8_t* code = settings.colour_codes[text[0] - '1'];
     code[0] = parse_byte(text.substr(2, comma - 2));
@@ -98,8 +96,7 @@ int main(int argc, char** argv)
     size_t records = result.exe.size() - 64 - viewer.size();
     printf("viewer: %zu bytes (document at %04Xh)\n", viewer.size(),
            static_cast<unsigned>(result.document_offset));
-    printf("document: %zu bytes of line records, %zu lines\n", records,
-           lines.size());
+    printf("document: %zu bytes of line records, %zu lines\n", records, lines.size());
     printf("%s: %zu bytes\n", files[2].c_str(), result.exe.size());
     return 0;
 }

@@ -34,8 +34,7 @@ struct TerminalEvent {
 // Decodes the event at the start of bytes and returns how many bytes it
 // took. Returns 0 when bytes end inside an escape sequence and more may
 // still come; with input_paused set, such an ESC is the ESC key.
-size_t decode_event(const uint8_t* bytes, size_t length, bool input_paused,
-                    TerminalEvent& event);
+size_t decode_event(const uint8_t* bytes, size_t length, bool input_paused, TerminalEvent& event);
 
 // Vertical mouse counts for one text row of pointer motion and one notch
 // of the wheel: more than the 10 counts the viewer moves a line for.

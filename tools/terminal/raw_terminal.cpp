@@ -19,44 +19,54 @@ const char enter_sequence[] = "\x1b[?1049h\x1b[?7l\x1b[?1000h\x1b[?1003h\x1b[?10
 const char leave_sequence[] =
     "\x1b[?1006l\x1b[?1003l\x1b[?1000l\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1049l";
 
-const int fatal_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE,
-                             SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+const int fatal_signals[] = {SIGHUP,  SIGINT, SIGQUIT, SIGTERM, SIGPIPE,
+                             SIGSEGV, SIGBUS, SIGFPE,  SIGILL,  SIGABRT};
 
 struct termios saved_mode;
 volatile sig_atomic_t raw_mode_on = 0;
 volatile sig_atomic_t resized = 0;
 
-void write_all(const char* data, size_t length) {
+void write_all(const char* data, size_t length)
+{
     while (length > 0) {
         ssize_t written = write(STDOUT_FILENO, data, length);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return;
         data += written;
         length -= static_cast<size_t>(written);
     }
 }
 
-void on_fatal_signal(int number) {
+void on_fatal_signal(int number)
+{
     leave_raw_mode();
     signal(number, SIG_DFL);
     raise(number);
 }
 
-void on_resize(int) { resized = 1; }
+void on_resize(int)
+{
+    resized = 1;
+}
 
-void catch_signals() {
+void catch_signals()
+{
     struct sigaction action;
     memset(&action, 0, sizeof action);
     sigemptyset(&action.sa_mask);
     action.sa_handler = on_fatal_signal;
-    for (int number : fatal_signals) sigaction(number, &action, nullptr);
+    for (int number : fatal_signals)
+        sigaction(number, &action, nullptr);
     action.sa_handler = on_resize;
     sigaction(SIGWINCH, &action, nullptr);
 }
 
 }  // namespace
 
-bool enter_raw_mode(std::string& error) {
+bool enter_raw_mode(std::string& error)
+{
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         error = "standard input and output must be a terminal";
         return false;
@@ -83,37 +93,50 @@ bool enter_raw_mode(std::string& error) {
     return true;
 }
 
-void leave_raw_mode() {
-    if (!raw_mode_on) return;
+void leave_raw_mode()
+{
+    if (!raw_mode_on)
+        return;
     raw_mode_on = 0;
     write_all(leave_sequence, sizeof leave_sequence - 1);
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_mode);
 }
 
-TerminalSize terminal_size() {
+TerminalSize terminal_size()
+{
     struct winsize size;
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return {0, 0};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0)
+        return {0, 0};
     return {size.ws_col, size.ws_row};
 }
 
-bool take_resize() {
-    if (!resized) return false;
+bool take_resize()
+{
+    if (!resized)
+        return false;
     resized = 0;
     return true;
 }
 
-bool read_terminal(int timeout_ms, std::string& bytes) {
+bool read_terminal(int timeout_ms, std::string& bytes)
+{
     struct pollfd input = {STDIN_FILENO, POLLIN, 0};
     int ready = poll(&input, 1, timeout_ms);
-    if (ready < 0) return errno == EINTR;
-    if (ready == 0) return true;
+    if (ready < 0)
+        return errno == EINTR;
+    if (ready == 0)
+        return true;
     char buffer[512];
     ssize_t length = read(STDIN_FILENO, buffer, sizeof buffer);
-    if (length < 0) return errno == EINTR || errno == EAGAIN;
+    if (length < 0)
+        return errno == EINTR || errno == EAGAIN;
     bytes.append(buffer, static_cast<size_t>(length));
     return length > 0;
 }
 
-void write_terminal(const std::string& text) { write_all(text.data(), text.size()); }
+void write_terminal(const std::string& text)
+{
+    write_all(text.data(), text.size());
+}
 
 }  // namespace terminal

@@ -30,8 +30,7 @@ struct TextFrame {
 };
 
 // Fills a frame from text video memory (160 bytes a row) and the cursor.
-void read_frame(const uint8_t* video, const TextCursor& cursor,
-                TextFrame& frame);
+void read_frame(const uint8_t* video, const TextCursor& cursor, TextFrame& frame);
 
 const char* cp437_utf8(uint8_t ch);
 // The select-graphic-rendition sequence for an attribute byte.
