@@ -1,57 +1,48 @@
+// The document as plain text: tabs expanded, CR LF after each line.
 #include "document/document.h"
 #include "screen/screen.h"
-#include "viewer/viewer.h"
+#include "viewer/exit.h"
+#include "viewer/state.h"
 
-const uint8_t line_end[2] = {0x0D, 0x0A};
-const uint8_t write_error_message[18] = {'D', 'O', 'S', ' ', 'W', 'r', 'i', 't',  'e',
-                                         ' ', 'E', 'r', 'r', 'o', 'r', '.', 0x0D, 0x0A};
+// The command tail's 128 bytes, free once the switch has been read. The image builder accepts no
+// line that expands to more.
+using ScratchLine = char[128];
 
-ExpandedLine expand_tabs(const uint8_t* text, uint16_t length)
+constexpr Text write_error_message = "DOS Write Error.\r\n";
+
+Text expand_tabs(Text text)
 {
-    uint8_t* out = scratch_line();
-    uint16_t expanded = 0;
-    while (length--) {
-        uint8_t byte = *text++;
-        if (byte == 0x09) {
-            for (uint8_t n = 0; n < 8; ++n)
-                out[expanded++] = ' ';
-        } else {
-            out[expanded++] = byte;
-        }
+    ScratchLine& scratch_line = *static_cast<ScratchLine*>(prefix_command_tail());
+    char* out = scratch_line;
+    for (char byte : text) {
+        if (byte != tab)
+            *out++ = byte;
+        else
+            for (uint8_t spaces = tab_width; spaces; --spaces)
+                *out++ = ' ';
     }
-    ExpandedLine line = {out, expanded, text};
-    return line;
+    return {scratch_line, static_cast<uint16_t>(out - scratch_line)};
 }
 
-[[noreturn]] void write_error_exit()
+void write_error_exit()
 {
-    write_stdout(write_error_message, sizeof write_error_message);
+    write_stdout(write_error_message);
     exit_program();
 }
 
-// DOS reports a full disk as a short write without an error, so a write
-// that falls short counts as failed too.
-static void write_checked(uint16_t handle, const uint8_t* data, uint16_t count)
+// DOS reports a full disk as a short write, not as an error.
+static void write_checked(uint16_t handle, Text text)
 {
-    uint16_t written;
-    if (!dos_write(handle, data, count, &written) || written != count)
+    if (text.length && dos_write(handle, text.bytes, text.length) != text.length)
         write_error_exit();
 }
 
 void write_document(uint16_t handle)
 {
-    const LineRecord* record = image_document();
-    for (;;) {
-        ++viewer.line_counter;
-        uint8_t length = *record;
-        const uint8_t* next = record + 1 + length;
-        if (length) {
-            ExpandedLine line = expand_tabs(record + 1, length);
-            write_checked(handle, line.text, line.length);
-        }
-        write_checked(handle, line_end, sizeof line_end);
-        if (viewer.line_counter == settings().line_count)
-            return;
-        record = next;
-    }
+    const LineRecord* record = first_record();
+    do {
+        write_checked(handle, expand_tabs(get_record_text(record)));
+        write_checked(handle, line_end);
+        record = record->next();
+    } while (++viewer.line_counter != settings().line_count);
 }

@@ -1,24 +1,23 @@
+// Finding a stored line, its text and the colour codes in it.
 #include "document/document.h"
 
 const LineRecord* locate_line(uint16_t record_number)
 {
-    const LineRecord* record = image_document();
+    const LineRecord* record = first_record();
     while (--record_number)
-        record += static_cast<uint8_t>(*record + 1);
+        record = record->next();
     return record;
 }
 
-RecordText get_record_text(const LineRecord* record)
+Text get_record_text(const LineRecord* record)
 {
-    RecordText text = {record + 1, *record};
-    return text;
+    return {record->text, record->length};
 }
 
 const ColourCode* find_colour_code(uint8_t byte)
 {
-    const ColourCode* code = settings().colour_codes;
-    for (uint8_t n = 0; n < 3; ++n, ++code)
-        if (code->code_byte == byte)
-            return code;
+    for (const ColourCode& code : settings().colour_codes)
+        if (code.code_byte == byte)
+            return &code;
     return nullptr;
 }

@@ -232,7 +232,7 @@ void add_step(PcState& pc, const ScriptInput* inputs, uint16_t count)
 
 void set_command_tail(PcState& pc, const uint8_t* text, uint8_t length)
 {
-    uint8_t* tail = segment_base(pc, psp_segment) + 0x80;
+    uint8_t* tail = segment_base(pc, psp_segment) + command_tail_offset;
     tail[0] = length;
     memcpy(tail + 1, text, length);
     tail[1 + length] = 0x0D;

@@ -17,6 +17,7 @@ namespace pcmodel {
 
 constexpr uint32_t memory_size = 0x100000;
 constexpr uint16_t psp_segment = 0x1000;
+constexpr uint16_t command_tail_offset = 0x80;
 constexpr uint16_t colour_segment = 0xB800;
 constexpr uint16_t monochrome_segment = 0xB000;
 constexpr uint32_t video_size = 0x8000;  // bytes of each video area

@@ -1,33 +1,36 @@
-// The machine services the viewer uses: DOS, the BIOS, the mouse driver,
-// the CGA ports, text video memory and the program's own segment.
-// One small function per service, plain values in and out. platform/dos
-// implements them in real mode; platform/sim on the PC model of the tests.
-#ifndef KEVRO_PLATFORM_H
-#define KEVRO_PLATFORM_H
+// The machine services the viewer uses: DOS, the BIOS, the mouse driver, the CGA ports, text video
+// memory and the program's own segment. One small function per service, plain values in and out.
+// platform/dos implements them in real mode, platform/sim on the PC model.
+#ifndef KEVRO_PLATFORM_PLATFORM_H
+#define KEVRO_PLATFORM_PLATFORM_H
 
 #include <stdint.h>
 
-// --- DOS (INT 21h) -------------------------------------------------------
+// --- DOS (INT 21h) ---
 
-// 0Bh: standard input status; FFh when a character is waiting.
+constexpr uint16_t stdout_handle = 1;
+constexpr uint16_t printer_handle = 4;
+constexpr uint16_t no_handle = 0xFFFF;
+constexpr uint8_t key_waiting = 0xFF;
+
+// 0Bh: standard input status.
 uint8_t dos_input_status();
-// 07h: direct console input without echo, no break check.
+// 07h: console input without echo, no break check.
 uint8_t dos_read_key();
 // 08h: console input without echo, with break check.
 uint8_t dos_read_key_checked();
-// 02h: character output to standard output.
-void dos_put_char(uint8_t ch);
-// 40h: write to a handle. True when DOS reports no error (carry clear);
-// *written then holds the count DOS says it wrote.
-bool dos_write(uint16_t handle, const uint8_t* data, uint16_t count, uint16_t* written);
-// 3Ch: create or truncate a normal file; name is zero-terminated.
-bool dos_create(const uint8_t* name, uint16_t* handle);
+// 02h: a character to standard output.
+void dos_put_char(uint8_t character);
+// 40h: write to a handle. Returns the count written, 0 when DOS reports an error.
+uint16_t dos_write(uint16_t handle, const char* bytes, uint16_t count);
+// 3Ch: create or truncate a normal file. Returns its handle, or no_handle.
+uint16_t dos_create(const char* name);
 // 3Eh: close a handle.
 void dos_close(uint16_t handle);
-// 4Ch: terminate with an exit code.
-[[noreturn]] void dos_exit(uint8_t code);
+// 4Ch: terminate.
+[[noreturn]] void dos_exit(uint8_t status);
 
-// --- BIOS video (INT 10h), equipment list (INT 11h) ----------------------
+// --- BIOS video (INT 10h, always display page 0) and equipment list (INT 11h) ---
 
 struct BiosCursor {
     uint8_t row;
@@ -36,66 +39,71 @@ struct BiosCursor {
     uint8_t shape_end;
 };
 
+constexpr uint16_t ega_info_request = 0x0010;
+
 // 01h: set cursor shape.
 void bios_set_cursor_shape(uint8_t start, uint8_t end);
-// 02h: set cursor position, display page 0.
+// 02h: set cursor position.
 void bios_set_cursor(uint8_t row, uint8_t column);
-// 03h: read cursor position and shape, display page 0.
+// 03h: read cursor position and shape.
 BiosCursor bios_read_cursor();
-// 06h: scroll a window up by lines (0 blanks it), filling with attribute.
-void bios_scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
-                    uint8_t right);
-// 09h: write character and attribute at the cursor, page 0.
-void bios_write_char_attr(uint8_t ch, uint8_t attribute, uint16_t count);
-// 0Ah: write character only at the cursor, page 0.
-void bios_write_char(uint8_t ch, uint16_t count);
-// 0Bh, BH = 00h: set background / border colour.
+// 06h: blank the window from the screen's top left corner to this one.
+void bios_clear_window(uint8_t bottom, uint8_t right, uint8_t attribute);
+// 09h: write a character and its attribute at the cursor, which does not move.
+void bios_write_char_attr(uint8_t character, uint8_t attribute);
+// 0Ah: the same, but the cell keeps its attribute.
+void bios_write_char(uint8_t character);
+// 0Bh: set the border colour.
 void bios_set_border(uint8_t colour);
-// 12h, BL = 10h, BH = 00h: EGA information; returns BX as the BIOS left it.
+// 12h: EGA information. Returns BX, which a BIOS without an EGA leaves at ega_info_request.
 uint16_t bios_ega_info();
-// INT 11h: the equipment word.
 uint16_t bios_equipment();
 
-// --- Mouse driver (INT 33h) ----------------------------------------------
+// --- Mouse driver (INT 33h) ---
+
+constexpr uint16_t mouse_present = 0xFFFF;
+constexpr uint16_t left_button = 0;
+constexpr uint16_t right_button = 1;
+constexpr uint16_t left_button_down = 0x01;
 
 struct MousePress {
-    uint16_t buttons;  // button state now, bit 0 = left down
-    uint16_t count;    // presses since the last query of this button
+    uint16_t buttons;  // the buttons that are down now
+    int16_t count;     // presses of this button since its last query
 };
 
-struct MouseMotion {
-    int16_t horizontal;
-    int16_t vertical;  // positive downward
-};
-
-// 00h: reset; returns AX (FFFFh when a mouse is present).
+// 00h: reset.
 uint16_t mouse_reset();
-// 05h: button press information for button 0 (left) or 1 (right).
+// 05h: button press information.
 MousePress mouse_press_info(uint16_t button);
-// 0Bh: motion counters since the last read.
-MouseMotion mouse_read_motion();
+// 0Bh: counts since the last read, positive downward.
+int16_t mouse_vertical_motion();
 
-// --- Ports, memory outside the program's segment --------------------------
+// --- Ports and memory outside the program's segment ---
+
+struct FarAddress {
+    uint16_t offset;
+    uint16_t segment;
+};
 
 uint8_t port_in(uint16_t port);
 void port_out(uint16_t port, uint8_t value);
+FarAddress interrupt_vector(uint8_t interrupt);
+uint8_t peek_byte(FarAddress address);
 
-uint8_t peek_byte(uint16_t segment, uint16_t offset);
-uint16_t peek_word(uint16_t segment, uint16_t offset);
+// Names the segment of the video writes that follow, up to the next DOS, BIOS or mouse service.
+void video_select(uint16_t segment);
+// Each offset is that of a cell's first byte.
+void video_write_cell(uint16_t offset, uint8_t character, uint8_t attribute);
+void video_write_attribute(uint16_t offset, uint8_t attribute);
+void video_fill(uint16_t offset, uint16_t cells, uint8_t character, uint8_t attribute);
 
-// Text video memory: a cell is the character byte then the attribute byte.
-void video_write_cell(uint16_t segment, uint16_t offset, uint8_t ch, uint8_t attribute);
-void video_write_byte(uint16_t segment, uint16_t offset, uint8_t value);
-// count cells from offset, each ch in attribute.
-void video_fill(uint16_t segment, uint16_t offset, uint8_t ch, uint8_t attribute, uint16_t count);
+// --- The program's own segment ---
 
-// --- The program's own segment --------------------------------------------
-
-// Offset 80h of the process prefix: the command tail, later the scratch line.
-uint8_t* prefix_command_tail();
-// Image offset 103h: the settings block.
-const uint8_t* image_settings();
-// The document's first line record, right behind the viewer's last byte.
-const uint8_t* image_document();
+// The 128 bytes at offset 80h of the process prefix.
+void* prefix_command_tail();
+// The settings block, behind the entry jump.
+const void* image_settings();
+// The document's first line record, behind the viewer's last byte.
+const void* image_document();
 
 #endif

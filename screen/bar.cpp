@@ -1,21 +1,23 @@
+// The bottom bar, a summary of the keys.
+#include "document/document.h"
 #include "screen/screen.h"
-#include "viewer/viewer.h"
+#include "viewer/state.h"
 
-// Each bar is 79 characters for columns 0-78; the array holds the
-// literal's terminator behind them, which is never drawn.
-const uint8_t menu_bar[80] = " ESC:Exit   F1:Help   F/R:Find/Repeat   #:Page   Home   End   PgUp  "
-                             "\x18\x19  PgDn   ";
+constexpr uint8_t bar_columns = screen_columns - 1;  // the last cell is never written
+constexpr uint8_t resting_column = 34;
 
-const uint8_t pause_bar[80] = " Press Any Key to Continue                                         "
-                              "ESC to Quit ";
+// 18h and 19h show as the up and down arrows.
+constexpr Text menu_bar =
+    " ESC:Exit   F1:Help   F/R:Find/Repeat   #:Page   Home   End   PgUp  \x18\x19  PgDn   ";
+constexpr Text pause_bar =
+    " Press Any Key to Continue                                         ESC to Quit ";
+static_assert(menu_bar.length == bar_columns && pause_bar.length == bar_columns);
 
-void draw_bar_text(const uint8_t* text)
+static void draw_bar_text(Text text)
 {
-    move_cursor(bar_row, 0);
     for (uint8_t column = 0; column < bar_columns; ++column) {
-        bios_write_char_attr(text[column], settings().bar_attribute, 1);
-        if (column != bar_columns - 1)
-            move_cursor(bar_row, column + 1);
+        move_cursor(bar_row, column);
+        bios_write_char_attr(text.bytes[column], settings().bar_attribute);
     }
 }
 
@@ -27,5 +29,5 @@ void draw_bar()
 void redraw_bar()
 {
     draw_bar();
-    move_cursor(bar_row, 34);
+    move_cursor(bar_row, resting_column);
 }

@@ -1,14 +1,33 @@
+// The search engine: scans the stored lines below the start, then wraps around once.
 #include "document/document.h"
 #include "screen/screen.h"
 #include "search/search.h"
+#include "viewer/movement.h"
+#include "viewer/state.h"
 
-SearchState search_state = {
-    0, 0, 0, 0, {12, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0x20, 0x80}, 0, 0, 0, 0, 0,
-};
+constexpr char bell = '\a';
 
-static uint8_t fold_letter(uint8_t byte)
+SearchState search_state;
+
+static char fold_letter(char byte)
 {
-    return (byte >= 'A' && byte <= 'Z') ? byte | 0x20 : byte;
+    return byte >= 'A' && byte <= 'Z' ? byte | small_letter_bit : byte;
+}
+
+void fold_pattern()
+{
+    for (char& byte : find_field.buffer)
+        byte = fold_letter(byte);
+}
+
+// Moves top_line below the last hit, so that the range that is set next starts there.
+void prepare_marker_search(uint8_t marker)
+{
+    search_state.marker_search = true;
+    find_field.length = 1;
+    find_field.buffer[0] = marker;
+    uint16_t start = viewer.top_line + search_state.match_row + 1;
+    viewer.top_line = start < settings().line_count ? start : 0;
 }
 
 void set_search_range()
@@ -19,102 +38,80 @@ void set_search_range()
     search_state.wrap_pending = viewer.top_line != 0;
 }
 
-void prepare_marker_search(uint8_t marker)
-{
-    search_state.marker_search = 1;
-    search_state.pattern.length = 1;
-    search_state.pattern.buffer[0] = marker;
-    uint16_t start = viewer.top_line + search_state.match_row + 1;
-    if (start >= settings().line_count)
-        start = 0;
-    search_state.search_start = start;
-    viewer.top_line = start;
-}
-
-void fold_pattern()
-{
-    uint8_t* byte = search_state.pattern.buffer;
-    for (uint8_t left = search_state.pattern.length; left; --left, ++byte)
-        *byte = fold_letter(*byte);
-}
-
 void clear_match_state()
 {
     search_state.match_row = 0;
     search_state.match_column = 0;
     search_state.search_start = 0;
-    search_state.highlight_on = 0;
+    search_state.highlight_on = false;
 }
 
-static bool matches_at(const uint8_t* text)
+static bool matches_at(const char* text)
 {
-    const uint8_t* pattern = search_state.pattern.buffer;
-    for (uint8_t k = 0; k < search_state.pattern.length; ++k)
-        if (fold_letter(text[k]) != fold_letter(pattern[k]))
+    for (char byte : Text(find_field.buffer, find_field.length))
+        if (fold_letter(*text++) != byte)
             return false;
     return true;
 }
 
-// The first position in the line where the whole pattern matches, or -1.
-static int16_t find_in_line(RecordText line)
+// The first place in the line where the whole pattern matches, or null.
+static const char* find_in_line(Text line)
 {
-    uint8_t pattern_length = search_state.pattern.length;
-    if (pattern_length == 0 || line.length < pattern_length)
-        return -1;
-    for (uint16_t i = 0; i + pattern_length <= line.length; ++i)
-        if (matches_at(line.text + i))
-            return i;
-    return -1;
+    if (find_field.length == 0 || find_field.length > line.length)
+        return nullptr;
+    for (const char* at = line.begin(); at <= line.end() - find_field.length; ++at)
+        if (matches_at(at))
+            return at;
+    return nullptr;
 }
 
-static SearchResult hit(uint16_t line, uint8_t column)
+// One pass, which leaves a hit in search_from and match_column. Its first line is scanned even when
+// that lies past search_end.
+static bool scan_range()
 {
-    search_state.match_column = column;
-    search_state.search_from = line;
-    uint16_t page_top = compute_page_top(line / viewer.lines_per_page + 1);
-    search_state.match_row = static_cast<uint8_t>(line - page_top);
-    move_cursor(search_state.match_row, search_state.match_column);
-    search_state.highlight_on = 1;
-    search_state.marker_search = 0;
-    SearchResult result = {page_top, true};
-    return result;
-}
-
-static SearchResult miss()
-{
-    dos_put_char(0x07);
-    clear_match_state();
-    uint16_t line = viewer.top_line;
-    if (search_state.marker_search) {
-        search_state.marker_search = 0;
-        line = line ? line - 1 : 0;
-    }
-    SearchResult result = {line, false};
-    return result;
-}
-
-SearchResult search_lines()
-{
-    uint16_t line_count = settings().line_count;
-    for (;;) {
-        uint16_t line = search_state.search_from + 1;
-        if (line < line_count) {
-            const LineRecord* record = locate_line(line + 1);
-            for (;;) {
-                RecordText text = get_record_text(record);
-                int16_t column = find_in_line(text);
-                if (column >= 0)
-                    return hit(line, static_cast<uint8_t>(column));
-                record = text.text + text.length;
-                if (line + 1 >= search_state.search_end)
-                    break;
-                ++line;
-            }
+    uint16_t line = search_state.search_from + 1;
+    if (line >= settings().line_count)
+        return false;
+    const LineRecord* record = locate_line(line + 1);
+    do {
+        if (const char* match = find_in_line(get_record_text(record))) {
+            search_state.search_from = line;
+            search_state.match_column = match - record->text;
+            return true;
         }
+        record = record->next();
+    } while (++line < search_state.search_end);
+    return false;
+}
+
+static uint16_t show_hit()
+{
+    uint16_t page_top = compute_page_top(search_state.search_from / viewer.lines_per_page + 1);
+    search_state.match_row = search_state.search_from - page_top;
+    move_cursor(search_state.match_row, search_state.match_column);
+    search_state.highlight_on = true;
+    search_state.marker_search = false;
+    return page_top;
+}
+
+static uint16_t report_miss()
+{
+    dos_put_char(bell);
+    clear_match_state();
+    if (!search_state.marker_search)
+        return viewer.top_line;
+    search_state.marker_search = false;
+    return scroll_line_up();  // prepare_marker_search moved top_line down
+}
+
+uint16_t search_lines()
+{
+    while (!scan_range()) {
         if (!search_state.wrap_pending)
-            return miss();
+            return report_miss();
+        search_state.wrap_pending = false;
         search_state.search_from = 0;
-        search_state.wrap_pending = 0;
         search_state.search_end = search_state.search_start;
     }
+    return show_hit();
 }

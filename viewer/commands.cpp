@@ -1,72 +1,63 @@
+// The command keys, and the find prompt that two of them open.
+#include "document/document.h"
 #include "screen/screen.h"
 #include "search/search.h"
 #include "viewer/viewer.h"
 
-const uint8_t find_label[20] = {' ', 'F', 'i', 'n', 'd', ':', ' ', ' ', ' ', ' ',
-                                ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+constexpr Text find_label = " Find:              ";
+constexpr uint8_t find_label_column = 34;
+constexpr uint8_t find_entry_column = 40;
 
-static CommandOutcome search_due(KeyEvent event)
+// An entry that ESC ended is searched for like any other; an empty one is not.
+static bool find_prompt(KeyEvent& event)
 {
-    CommandOutcome outcome = {true, event};
-    return outcome;
-}
-
-static CommandOutcome no_search(KeyEvent event)
-{
-    CommandOutcome outcome = {false, event};
-    return outcome;
-}
-
-// The find prompt on the bar row; an entry of at least one character
-// becomes the pattern and a search is due.
-static CommandOutcome find_prompt()
-{
-    move_cursor(bar_row, 34);
-    write_stdout(find_label, sizeof find_label);
+    move_cursor(bar_row, find_label_column);
+    write_stdout(find_label);
     show_cursor();
-    move_cursor(bar_row, 40);
-    read_field(&find_field().max_length);
+    move_cursor(bar_row, find_entry_column);
+    read_field(find_field);
     hide_cursor();
     redraw_bar();
-    if (find_field().length == 0)
-        return no_search(neutral_event);
+    if (find_field.length == 0) {
+        event = neutral_event;
+        return false;
+    }
     fold_pattern();
     set_search_range();
-    return search_due(neutral_event);
+    return true;
 }
 
-static CommandOutcome marker_search(uint8_t marker, KeyEvent event)
+static bool find_marker(uint8_t marker)
 {
     prepare_marker_search(marker);
     set_search_range();
-    return search_due(event);
+    return true;
 }
 
-static CommandOutcome extended_command(KeyEvent event)
+// F and R, in either case, stand for F7 and F8; no other character is a command.
+static uint8_t command_scan_code(KeyEvent event)
 {
-    switch (event.code) {
-    case scan_f1: return no_search(show_help());
-    case scan_f2: return marker_search(0x00, event);
-    case scan_f3: return marker_search(0xFF, event);
-    case scan_f7: return find_prompt();
-    case scan_f8: return search_due(event);
-    case scan_alt_f: return no_search(clone_text_copy());
-    case scan_alt_h: return no_search(print_text_copy());
-    default: return no_search(event);
+    if (event.kind == extended_key)
+        return event.code;
+    switch (event.code | small_letter_bit) {
+    case 'f': return scan_f7;
+    case 'r': return scan_f8;
+    default: return neutral_event.code;
     }
 }
 
-CommandOutcome handle_command_key(KeyEvent event)
+bool handle_command_key(KeyEvent& event)
 {
     if (viewer.pause_mode)
-        return no_search(event);
-    if (event.kind == extended_key)
-        return extended_command(event);
-    if (event.code >= 'a' && event.code <= 'z')
-        event.code &= 0xDF;
-    if (event.code == 'R')
-        return search_due(event);
-    if (event.code == 'F')
-        return find_prompt();
-    return no_search(event);
+        return false;
+    switch (command_scan_code(event)) {
+    case scan_f2: return find_marker(chapter_marker);
+    case scan_f3: return find_marker(second_marker);
+    case scan_f7: return find_prompt(event);
+    case scan_f8: return true;  // a repeat goes on from where the last search stopped
+    case scan_f1: event = show_help(); break;
+    case scan_alt_f: event = clone_text_copy(); break;
+    case scan_alt_h: event = print_text_copy(); break;
+    }
+    return false;
 }

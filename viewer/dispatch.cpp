@@ -1,95 +1,53 @@
-#include "screen/screen.h"
+// The dispatcher: what one event leads to, and the line from which the main loop paints next.
+#include "document/document.h"
 #include "search/search.h"
 #include "viewer/viewer.h"
 
-uint16_t clamp_top_line(int16_t candidate)
+static uint16_t next_pause_page()
 {
-    if (candidate >= static_cast<int16_t>(settings().line_count))
+    if (viewer.line_counter >= settings().line_count)
+        reset_screen_and_exit();
+    return scroll_screen_down();
+}
+
+// A key that moves nothing brings the page back after a dialog; otherwise nothing is painted,
+// unless it opens the page prompt.
+static uint16_t handle_other_key(KeyEvent event)
+{
+    if (viewer.restore_flag) {
+        viewer.restore_flag = false;
         return viewer.top_line;
-    if (candidate < 0)
-        return 0;
-    return candidate;
-}
-
-uint16_t scroll_screen_down()
-{
-    return clamp_top_line(viewer.line_counter);
-}
-
-uint16_t scroll_screen_up()
-{
-    if (static_cast<int16_t>(viewer.line_counter - 24) <= 0)
-        return 0;
-    return clamp_top_line(viewer.line_counter - 48);
-}
-
-uint16_t scroll_line_up()
-{
-    return clamp_top_line(viewer.top_line - 1);
-}
-
-uint16_t scroll_line_down()
-{
-    return clamp_top_line(viewer.line_counter - 23);
-}
-
-static bool is_movement(uint8_t code)
-{
-    return code == scan_page_down || code == scan_page_up || code == scan_up || code == scan_down ||
-           code == scan_home || code == scan_end;
-}
-
-static uint16_t move_by(uint8_t code)
-{
-    switch (code) {
-    case scan_page_down: return scroll_screen_down();
-    case scan_page_up: return scroll_screen_up();
-    case scan_up: return scroll_line_up();
-    case scan_down: return scroll_line_down();
-    case scan_home: return 0;
-    default: return clamp_top_line(settings().line_count - 24);
     }
+    viewer.repaint_flag = false;
+    return event.kind == character_key ? jump_to_page(event.code) : viewer.top_line;
 }
 
-// The event after the command keys had their turn: quit, a pause-mode
-// step, the restore after a dialog, the page prompt, a movement or nothing.
-static uint16_t handle_other_event(KeyEvent event)
+static uint16_t handle_viewing_key(KeyEvent event)
 {
-    if (viewer.pause_mode) {
-        if (viewer.line_counter >= settings().line_count)
-            reset_screen_and_exit();
-        return scroll_screen_down();
-    }
-    if (event.kind != extended_key) {
-        if (viewer.restore_flag) {
-            viewer.restore_flag = 0;
-            return viewer.top_line;
+    if (event.kind == extended_key) {
+        switch (event.code) {
+        case scan_page_down: return scroll_screen_down();
+        case scan_page_up: return scroll_screen_up();
+        case scan_up: return scroll_line_up();
+        case scan_down: return scroll_line_down();
+        case scan_home: return 0;
+        case scan_end: return clamp_top_line(settings().line_count - viewer.lines_per_page);
         }
-        viewer.repaint_flag = 0;
-        return jump_to_page(event.code);
     }
-    if (is_movement(event.code))
-        return move_by(event.code);
-    if (viewer.restore_flag)
-        viewer.restore_flag = 0;
-    else
-        viewer.repaint_flag = 0;
-    return viewer.top_line;
+    return handle_other_key(event);
 }
 
 bool dispatch_event()
 {
-    viewer.repaint_flag = 1;
-    CommandOutcome command = handle_command_key(read_event());
-    uint16_t line;
-    if (command.search_due) {
-        line = search_lines().line;
-    } else {
-        clear_match_state();
-        if (command.event.code == code_escape)
-            return true;
-        line = handle_other_event(command.event);
+    viewer.repaint_flag = true;
+    KeyEvent event = read_event();
+    if (handle_command_key(event)) {
+        viewer.line_counter = search_lines();
+        return false;
     }
-    viewer.line_counter = line == 0xFFFF ? 0 : line;
+    clear_match_state();
+    if (event.code == code_escape)
+        return true;
+    viewer.line_counter = viewer.pause_mode ? next_pause_page() : handle_viewing_key(event);
     return false;
 }

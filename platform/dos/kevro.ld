@@ -8,13 +8,16 @@ ENTRY(image_entry)
 
 SECTIONS
 {
+    kevro_command_tail = 0x80;
     . = 0x100;
     .image : {
         KEEP(*(.entry))
+        kevro_settings = .;
+        KEEP(*(.settings))
         *(.text .text.*)
         *(.rodata .rodata.*)
         *(.data .data.*)
-        kevro_document_start = .;
+        kevro_document = .;
     }
     /* Every variable must be stored in the image with its initial value,
        and nothing runs before run_viewer. */
@@ -25,7 +28,7 @@ SECTIONS
     /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame*) }
 }
 
-ASSERT(image_settings_block == 0x103, "settings block must start at 103h")
+ASSERT(kevro_settings == 0x103, "settings block must start at 103h")
 ASSERT(SIZEOF(.bss) == 0, "uninitialised data (.bss) in the viewer")
 ASSERT(SIZEOF(.init) == 0, "static constructors or destructors in the viewer")
 ASSERT(SIZEOF(.got) == 0, "position-independent code in the viewer")

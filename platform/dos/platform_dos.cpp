@@ -1,170 +1,179 @@
-// The machine services in real mode: one software interrupt or one port or
-// memory access per function. The program runs in one segment with
-// DS = ES = SS = CS; far accesses load ES and give it back.
+// The machine services in real mode: one software interrupt or one port or memory access for each
+// function. The program runs in one segment, DS = ES = SS = CS; FS reaches every other one.
+//
+// The function number is loaded inside each asm statement: the compiler takes a 32-bit move for the
+// shortest, and in real mode that is six bytes where two do.
 #include "platform/platform.h"
 
-#include <stddef.h>
-
-// --- DOS (INT 21h) -------------------------------------------------------
-
-static uint8_t dos_call_al(uint16_t ax)
+static uint16_t word(uint8_t high, uint8_t low)
 {
-    asm volatile("int $0x21" : "+a"(ax) : : "memory");
-    return static_cast<uint8_t>(ax);
+    return high << 8 | low;
+}
+
+// --- DOS ---
+
+template <uint8_t Function>
+static uint8_t dos_input()
+{
+    uint8_t answer;
+    asm volatile("movb %1, %%ah; int $0x21" : "=a"(answer) : "i"(Function));
+    return answer;
 }
 
 uint8_t dos_input_status()
 {
-    return dos_call_al(0x0B00);
+    return dos_input<0x0B>();
 }
+
 uint8_t dos_read_key()
 {
-    return dos_call_al(0x0700);
+    return dos_input<0x07>();
 }
+
 uint8_t dos_read_key_checked()
 {
-    return dos_call_al(0x0800);
+    return dos_input<0x08>();
 }
 
-void dos_put_char(uint8_t ch)
+void dos_put_char(uint8_t character)
 {
-    uint16_t ax = 0x0200;
-    asm volatile("int $0x21" : "+a"(ax) : "d"(ch) : "memory");
+    asm volatile("movb $0x02, %%ah; int $0x21" : : "d"(character) : "eax");
 }
 
-bool dos_write(uint16_t handle, const uint8_t* data, uint16_t count, uint16_t* written)
+uint16_t dos_write(uint16_t handle, const char* bytes, uint16_t count)
 {
-    uint16_t ax = 0x4000;
+    uint16_t written;
     bool failed;
-    asm volatile("int $0x21"
-                 : "+a"(ax), "=@ccc"(failed)
-                 : "b"(handle), "c"(count), "d"(data)
+    asm volatile("movb $0x40, %%ah; int $0x21"
+                 : "=a"(written), "=@ccc"(failed)
+                 : "b"(handle), "c"(count), "d"(bytes)
                  : "memory");
-    *written = ax;
-    return !failed;
+    return failed ? 0 : written;
 }
 
-bool dos_create(const uint8_t* name, uint16_t* handle)
+uint16_t dos_create(const char* name)
 {
-    uint16_t ax = 0x3C00;
+    constexpr uint16_t normal_file = 0;
+    uint16_t handle;
     bool failed;
-    asm volatile("int $0x21"
-                 : "+a"(ax), "=@ccc"(failed)
-                 : "c"(static_cast<uint16_t>(0)), "d"(name)
+    asm volatile("movb $0x3C, %%ah; int $0x21"
+                 : "=a"(handle), "=@ccc"(failed)
+                 : "c"(normal_file), "d"(name)
                  : "memory");
-    *handle = ax;
-    return !failed;
+    return failed ? no_handle : handle;
 }
 
 void dos_close(uint16_t handle)
 {
-    uint16_t ax = 0x3E00;
-    asm volatile("int $0x21" : "+a"(ax) : "b"(handle) : "memory");
+    asm volatile("movb $0x3E, %%ah; int $0x21" : : "b"(handle) : "eax");
 }
 
-void dos_exit(uint8_t code)
+void dos_exit(uint8_t status)
 {
-    asm volatile("int $0x21" : : "a"(static_cast<uint16_t>(0x4C00 | code)));
+    asm volatile("movb $0x4C, %%ah; int $0x21" : : "a"(status));
     __builtin_unreachable();
 }
 
-// --- BIOS video (INT 10h), equipment list (INT 11h) ----------------------
+// --- BIOS ---
 
 void bios_set_cursor_shape(uint8_t start, uint8_t end)
 {
-    uint16_t ax = 0x0100;
-    asm volatile("int $0x10" : "+a"(ax) : "c"(static_cast<uint16_t>(start << 8 | end)));
+    asm volatile("movb %0, %%ch; movb %1, %%cl; movb $0x01, %%ah; int $0x10"
+                 :
+                 : "qmi"(start), "qmi"(end)
+                 : "eax", "ecx");
 }
 
 void bios_set_cursor(uint8_t row, uint8_t column)
 {
-    uint16_t ax = 0x0200;
-    asm volatile("int $0x10"
-                 : "+a"(ax)
-                 : "b"(static_cast<uint16_t>(0)), "d"(static_cast<uint16_t>(row << 8 | column)));
+    asm volatile("movb %0, %%dh; movb %1, %%dl; movb $0, %%bh; movb $0x02, %%ah; int $0x10"
+                 :
+                 : "qmi"(row), "qmi"(column)
+                 : "eax", "ebx", "edx");
 }
 
 BiosCursor bios_read_cursor()
 {
-    uint16_t ax = 0x0300, shape, position;
-    asm volatile("int $0x10"
-                 : "+a"(ax), "=c"(shape), "=d"(position)
-                 : "b"(static_cast<uint16_t>(0)));
-    BiosCursor cursor = {static_cast<uint8_t>(position >> 8), static_cast<uint8_t>(position),
-                         static_cast<uint8_t>(shape >> 8), static_cast<uint8_t>(shape)};
-    return cursor;
+    uint16_t shape, position;
+    asm volatile("movb $0, %%bh; movb $0x03, %%ah; int $0x10"
+                 : "=c"(shape), "=d"(position)
+                 :
+                 : "eax", "ebx");
+    return {uint8_t(position >> 8), uint8_t(position), uint8_t(shape >> 8), uint8_t(shape)};
 }
 
-// Some BIOSes lose BP in the scroll service.
-void bios_scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
-                    uint8_t right)
+// Some BIOSes lose BP in this service.
+void bios_clear_window(uint8_t bottom, uint8_t right, uint8_t attribute)
 {
-    uint16_t ax = 0x0600 | lines;
-    asm volatile("pushl %%ebp\n\tint $0x10\n\tpopl %%ebp"
-                 : "+a"(ax)
-                 : "b"(static_cast<uint16_t>(attribute << 8)),
-                   "c"(static_cast<uint16_t>(top << 8 | left)),
-                   "d"(static_cast<uint16_t>(bottom << 8 | right)));
+    asm volatile("movb %0, %%bh; xorw %%cx, %%cx; movw $0x0600, %%ax;"
+                 "pushw %%bp; int $0x10; popw %%bp"
+                 :
+                 : "qmi"(attribute), "d"(word(bottom, right))
+                 : "eax", "ebx", "ecx");
 }
 
-void bios_write_char_attr(uint8_t ch, uint8_t attribute, uint16_t count)
+void bios_write_char_attr(uint8_t character, uint8_t attribute)
 {
-    uint16_t ax = 0x0900 | ch;
-    asm volatile("int $0x10" : "+a"(ax) : "b"(static_cast<uint16_t>(attribute)), "c"(count));
+    asm volatile("movb $0, %%bh; movw $1, %%cx; movb $0x09, %%ah; int $0x10"
+                 : "+a"(character), "+b"(attribute)
+                 :
+                 : "ecx");
 }
 
-void bios_write_char(uint8_t ch, uint16_t count)
+void bios_write_char(uint8_t character)
 {
-    uint16_t ax = 0x0A00 | ch;
-    asm volatile("int $0x10" : "+a"(ax) : "b"(static_cast<uint16_t>(0)), "c"(count));
+    asm volatile("movb $0, %%bh; movw $1, %%cx; movb $0x0A, %%ah; int $0x10"
+                 : "+a"(character)
+                 :
+                 : "ebx", "ecx");
 }
 
 void bios_set_border(uint8_t colour)
 {
-    uint16_t ax = 0x0B00;
-    asm volatile("int $0x10" : "+a"(ax) : "b"(static_cast<uint16_t>(colour)));
+    asm volatile("movb $0, %%bh; movb $0x0B, %%ah; int $0x10" : "+b"(colour) : : "eax");
 }
 
 uint16_t bios_ega_info()
 {
-    uint16_t ax = 0x1200, bx = 0x0010, cx;
-    asm volatile("int $0x10" : "+a"(ax), "+b"(bx), "=c"(cx));
-    return bx;
+    uint16_t info = ega_info_request;
+    asm volatile("movb $0x12, %%ah; int $0x10" : "+b"(info) : : "eax", "ecx");
+    return info;
 }
 
 uint16_t bios_equipment()
 {
-    uint16_t ax;
-    asm volatile("int $0x11" : "=a"(ax));
-    return ax;
+    uint16_t equipment;
+    asm volatile("int $0x11" : "=a"(equipment));
+    return equipment;
 }
 
-// --- Mouse driver (INT 33h) ----------------------------------------------
+// --- Mouse driver ---
 
 uint16_t mouse_reset()
 {
-    uint16_t ax = 0x0000, bx;
-    asm volatile("int $0x33" : "+a"(ax), "=b"(bx));
-    return ax;
+    uint16_t answer;
+    asm volatile("xorw %%ax, %%ax; int $0x33" : "=a"(answer) : : "ebx");
+    return answer;
 }
 
 MousePress mouse_press_info(uint16_t button)
 {
-    uint16_t ax = 0x0005, bx = button, cx, dx;
-    asm volatile("int $0x33" : "+a"(ax), "+b"(bx), "=c"(cx), "=d"(dx));
-    MousePress press = {ax, bx};
+    MousePress press;
+    asm volatile("movw $0x05, %%ax; int $0x33"
+                 : "=a"(press.buttons), "=b"(press.count)
+                 : "b"(button)
+                 : "ecx", "edx");
     return press;
 }
 
-MouseMotion mouse_read_motion()
+int16_t mouse_vertical_motion()
 {
-    uint16_t ax = 0x000B, cx, dx;
-    asm volatile("int $0x33" : "+a"(ax), "=c"(cx), "=d"(dx));
-    MouseMotion motion = {static_cast<int16_t>(cx), static_cast<int16_t>(dx)};
-    return motion;
+    int16_t counts;
+    asm volatile("movw $0x0B, %%ax; int $0x33" : "=d"(counts) : : "eax", "ecx");
+    return counts;
 }
 
-// --- Ports, memory outside the program's segment --------------------------
+// --- Ports and far memory ---
 
 uint8_t port_in(uint16_t port)
 {
@@ -178,106 +187,72 @@ void port_out(uint16_t port, uint8_t value)
     asm volatile("outb %0, %1" : : "a"(value), "d"(port));
 }
 
-uint8_t peek_byte(uint16_t segment, uint16_t offset)
+static void set_fs(uint16_t segment)
+{
+    asm volatile("movw %0, %%fs" : : "rm"(segment));
+}
+
+FarAddress interrupt_vector(uint8_t interrupt)
+{
+    FarAddress handler;
+    set_fs(0);
+    asm volatile("movw %%fs:(%%bx), %0; movw %%fs:2(%%bx), %1"
+                 : "=&r"(handler.offset), "=r"(handler.segment)
+                 : "b"(interrupt * sizeof handler));
+    return handler;
+}
+
+uint8_t peek_byte(FarAddress address)
 {
     uint8_t value;
-    asm volatile("pushw %%es\n\tmovw %1, %%es\n\tmovb %%es:(%%bx), %0\n\t"
-                 "popw %%es"
-                 : "=q"(value)
-                 : "r"(segment), "b"(offset));
+    set_fs(address.segment);
+    asm volatile("movb %%fs:(%%bx), %0" : "=q"(value) : "b"(address.offset));
     return value;
 }
 
-uint16_t peek_word(uint16_t segment, uint16_t offset)
+void video_select(uint16_t segment)
 {
-    uint16_t value;
-    asm volatile("pushw %%es\n\tmovw %1, %%es\n\tmovw %%es:(%%bx), %0\n\t"
-                 "popw %%es"
-                 : "=r"(value)
-                 : "r"(segment), "b"(offset));
-    return value;
+    set_fs(segment);
 }
 
-void video_write_cell(uint16_t segment, uint16_t offset, uint8_t ch, uint8_t attribute)
+void video_write_cell(uint16_t offset, uint8_t character, uint8_t attribute)
 {
-    asm volatile("pushw %%es\n\tmovw %0, %%es\n\tmovw %2, %%es:(%%bx)\n\t"
-                 "popw %%es"
-                 :
-                 : "r"(segment), "b"(offset), "r"(static_cast<uint16_t>(attribute << 8 | ch))
-                 : "memory");
+    asm volatile("movb %2, %%ah; movw %%ax, %%fs:(%%di)"
+                 : "+&a"(character)
+                 : "D"(offset), "qm"(attribute));
 }
 
-void video_write_byte(uint16_t segment, uint16_t offset, uint8_t value)
+void video_write_attribute(uint16_t offset, uint8_t attribute)
 {
-    asm volatile("pushw %%es\n\tmovw %0, %%es\n\tmovb %2, %%es:(%%bx)\n\t"
-                 "popw %%es"
-                 :
-                 : "r"(segment), "b"(offset), "q"(value)
-                 : "memory");
+    asm volatile("movb %1, %%fs:1(%%di)" : : "D"(offset), "q"(attribute));
 }
 
-void video_fill(uint16_t segment, uint16_t offset, uint8_t ch, uint8_t attribute, uint16_t count)
+// A string store goes through ES and no other segment register.
+void video_fill(uint16_t offset, uint16_t cells, uint8_t character, uint8_t attribute)
 {
-    asm volatile("pushw %%es\n\tmovw %2, %%es\n\trep stosw\n\tpopw %%es"
-                 : "+D"(offset), "+c"(count)
-                 : "r"(segment), "a"(static_cast<uint16_t>(attribute << 8 | ch))
-                 : "memory");
+    asm volatile("movb %3, %%ah; pushw %%es; pushw %%fs; popw %%es; rep stosw; popw %%es"
+                 : "+&D"(offset), "+&c"(cells), "+&a"(character)
+                 : "qm"(attribute));
 }
 
-// --- The program's own segment --------------------------------------------
+// --- The program's own segment ---
 
-extern "C" const uint8_t kevro_document_start[];
+// Placed by the linker script.
+extern "C" char kevro_command_tail[];
+extern "C" const char kevro_settings[];
+extern "C" const char kevro_document[];
 
-uint8_t* prefix_command_tail()
+void* prefix_command_tail()
 {
-    return reinterpret_cast<uint8_t*>(0x80);
+    return kevro_command_tail;
 }
 
-const uint8_t* image_settings()
+const void* image_settings()
 {
-    return reinterpret_cast<const uint8_t*>(0x103);
+    return kevro_settings;
 }
 
-const uint8_t* image_document()
+const void* image_document()
 {
-    return kevro_document_start;
-}
-
-// --- What the compiler may call on its own ---------------------------------
-
-extern "C" {
-
-void* memcpy(void* dest, const void* src, size_t n)
-{
-    void* d = dest;
-    asm volatile("rep movsb" : "+D"(d), "+S"(src), "+c"(n) : : "memory");
-    return dest;
-}
-
-void* memmove(void* dest, const void* src, size_t n)
-{
-    if (dest <= src)
-        return memcpy(dest, src, n);
-    void* d = static_cast<uint8_t*>(dest) + n - 1;
-    src = static_cast<const uint8_t*>(src) + n - 1;
-    asm volatile("std\n\trep movsb\n\tcld" : "+D"(d), "+S"(src), "+c"(n) : : "memory");
-    return dest;
-}
-
-void* memset(void* dest, int value, size_t n)
-{
-    void* d = dest;
-    asm volatile("rep stosb" : "+D"(d), "+c"(n) : "a"(value) : "memory");
-    return dest;
-}
-
-int memcmp(const void* a, const void* b, size_t n)
-{
-    const uint8_t* x = static_cast<const uint8_t*>(a);
-    const uint8_t* y = static_cast<const uint8_t*>(b);
-    for (; n; --n, ++x, ++y)
-        if (*x != *y)
-            return *x - *y;
-    return 0;
-}
+    return kevro_document;
 }

@@ -1,13 +1,17 @@
+// The machine services of the host build, each answered by the PC model.
 #include "platform/sim/sim.h"
 
+#include <string.h>
 #include <unistd.h>
 
+#include "document/settings.h"
 #include "platform/platform.h"
 
 namespace {
 
 pcmodel::PcState* pc;
 uint16_t document_offset;
+uint16_t selected_segment;
 
 // A run that the model has ended (exit, break, a stall) leaves the process.
 void leave_if_ended()
@@ -18,26 +22,21 @@ void leave_if_ended()
 
 uint8_t* linear(uint16_t segment, uint16_t offset)
 {
-    return pc->memory + ((segment * 16u + offset) & (pcmodel::memory_size - 1));
+    return pc->memory + (segment * 16u + offset) % pcmodel::memory_size;
 }
 
 // Direct video writes must stay inside one of the two video areas.
-uint8_t* video(uint16_t segment, uint16_t offset, uint32_t bytes)
+uint8_t* video(uint16_t offset, uint32_t bytes)
 {
-    bool video_segment =
-        segment == pcmodel::colour_segment || segment == pcmodel::monochrome_segment;
+    bool video_segment = selected_segment == pcmodel::colour_segment ||
+                         selected_segment == pcmodel::monochrome_segment;
     if (!video_segment || offset + bytes > pcmodel::video_size) {
-        pc->violation_address = segment * 16u + offset;
+        pc->violation_address = selected_segment * 16u + offset;
         pcmodel::end_run(*pc, pcmodel::Ending::memory_violation,
                          "direct write outside video memory");
         _exit(0);
     }
-    return linear(segment, offset);
-}
-
-uint8_t* program_segment()
-{
-    return pcmodel::segment_base(*pc, pcmodel::psp_segment);
+    return linear(selected_segment, offset);
 }
 
 }  // namespace
@@ -71,25 +70,23 @@ uint8_t dos_read_key_checked()
     return byte;
 }
 
-void dos_put_char(uint8_t ch)
+void dos_put_char(uint8_t character)
 {
-    pcmodel::put_char(*pc, ch);
+    pcmodel::put_char(*pc, character);
 }
 
-bool dos_write(uint16_t handle, const uint8_t* data, uint16_t count, uint16_t* written)
+uint16_t dos_write(uint16_t handle, const char* bytes, uint16_t count)
 {
-    pcmodel::WriteAnswer answer = pcmodel::write_handle(*pc, handle, data, count);
-    if (answer.ok)
-        *written = answer.value;
-    return answer.ok;
+    pcmodel::WriteAnswer answer =
+        pcmodel::write_handle(*pc, handle, reinterpret_cast<const uint8_t*>(bytes), count);
+    return answer.ok ? answer.value : 0;
 }
 
-bool dos_create(const uint8_t* name, uint16_t* handle)
+uint16_t dos_create(const char* name)
 {
-    pcmodel::CreateAnswer answer = pcmodel::create_file(*pc, name);
-    if (answer.ok)
-        *handle = answer.value;
-    return answer.ok;
+    pcmodel::CreateAnswer answer =
+        pcmodel::create_file(*pc, reinterpret_cast<const uint8_t*>(name));
+    return answer.ok ? answer.value : no_handle;
 }
 
 void dos_close(uint16_t handle)
@@ -97,9 +94,9 @@ void dos_close(uint16_t handle)
     pcmodel::close_handle(*pc, handle);
 }
 
-void dos_exit(uint8_t code)
+void dos_exit(uint8_t status)
 {
-    pcmodel::terminate(*pc, code);
+    pcmodel::terminate(*pc, status);
     _exit(0);
 }
 
@@ -121,20 +118,19 @@ BiosCursor bios_read_cursor()
     return {answer.row, answer.column, answer.start, answer.end};
 }
 
-void bios_scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
-                    uint8_t right)
+void bios_clear_window(uint8_t bottom, uint8_t right, uint8_t attribute)
 {
-    pcmodel::scroll_up(*pc, lines, attribute, top, left, bottom, right);
+    pcmodel::scroll_up(*pc, 0, attribute, 0, 0, bottom, right);
 }
 
-void bios_write_char_attr(uint8_t ch, uint8_t attribute, uint16_t count)
+void bios_write_char_attr(uint8_t character, uint8_t attribute)
 {
-    pcmodel::write_char_attr(*pc, ch, attribute, count);
+    pcmodel::write_char_attr(*pc, character, attribute, 1);
 }
 
-void bios_write_char(uint8_t ch, uint16_t count)
+void bios_write_char(uint8_t character)
 {
-    pcmodel::write_char(*pc, ch, count);
+    pcmodel::write_char(*pc, character, 1);
 }
 
 void bios_set_border(uint8_t colour)
@@ -144,7 +140,7 @@ void bios_set_border(uint8_t colour)
 
 uint16_t bios_ega_info()
 {
-    return pcmodel::ega_info(*pc, 0x0010);
+    return pcmodel::ega_info(*pc, ega_info_request);
 }
 
 uint16_t bios_equipment()
@@ -165,14 +161,14 @@ MousePress mouse_press_info(uint16_t button)
 {
     pcmodel::MousePressAnswer answer = pcmodel::mouse_press_info(*pc, button);
     leave_if_ended();
-    return {answer.buttons, answer.count};
+    return {answer.buttons, static_cast<int16_t>(answer.count)};
 }
 
-MouseMotion mouse_read_motion()
+int16_t mouse_vertical_motion()
 {
     pcmodel::MouseMotionAnswer answer = pcmodel::mouse_motion(*pc);
     leave_if_ended();
-    return {answer.horizontal, answer.vertical};
+    return answer.vertical;
 }
 
 // --- Ports and memory ---
@@ -187,50 +183,54 @@ void port_out(uint16_t port, uint8_t value)
     pcmodel::port_out(*pc, port, value);
 }
 
-uint8_t peek_byte(uint16_t segment, uint16_t offset)
+FarAddress interrupt_vector(uint8_t interrupt)
 {
-    return *linear(segment, offset);
+    FarAddress handler;
+    memcpy(&handler, linear(0, interrupt * sizeof handler), sizeof handler);
+    return handler;
 }
 
-uint16_t peek_word(uint16_t segment, uint16_t offset)
+uint8_t peek_byte(FarAddress address)
 {
-    return static_cast<uint16_t>(peek_byte(segment, offset) | peek_byte(segment, offset + 1) << 8);
+    return *linear(address.segment, address.offset);
 }
 
-void video_write_cell(uint16_t segment, uint16_t offset, uint8_t ch, uint8_t attribute)
+void video_select(uint16_t segment)
 {
-    uint8_t* cell = video(segment, offset, 2);
-    cell[0] = ch;
+    selected_segment = segment;
+}
+
+void video_write_cell(uint16_t offset, uint8_t character, uint8_t attribute)
+{
+    uint8_t* cell = video(offset, 2);
+    cell[0] = character;
     cell[1] = attribute;
 }
 
-void video_write_byte(uint16_t segment, uint16_t offset, uint8_t value)
+void video_write_attribute(uint16_t offset, uint8_t attribute)
 {
-    *video(segment, offset, 1) = value;
+    video(offset, 2)[1] = attribute;
 }
 
-void video_fill(uint16_t segment, uint16_t offset, uint8_t ch, uint8_t attribute, uint16_t count)
+void video_fill(uint16_t offset, uint16_t cells, uint8_t character, uint8_t attribute)
 {
-    uint8_t* cell = video(segment, offset, count * 2u);
-    for (uint16_t i = 0; i < count; ++i, cell += 2) {
-        cell[0] = ch;
-        cell[1] = attribute;
-    }
+    for (; cells; --cells, offset += 2)
+        video_write_cell(offset, character, attribute);
 }
 
 // --- The program's segment ---
 
-uint8_t* prefix_command_tail()
+void* prefix_command_tail()
 {
-    return program_segment() + 0x80;
+    return linear(pcmodel::psp_segment, pcmodel::command_tail_offset);
 }
 
-const uint8_t* image_settings()
+const void* image_settings()
 {
-    return program_segment() + 0x103;
+    return linear(pcmodel::psp_segment, settings_offset);
 }
 
-const uint8_t* image_document()
+const void* image_document()
 {
-    return program_segment() + document_offset;
+    return linear(pcmodel::psp_segment, document_offset);
 }

@@ -1,5 +1,5 @@
 // The host build's platform: every service of platform.h answered by the
-// PC model of the tests, on one machine state.
+// PC model, on one machine state.
 #ifndef KEVRO_SIM_H
 #define KEVRO_SIM_H
 
