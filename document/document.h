@@ -23,6 +23,9 @@ struct LineRecord {
     const LineRecord* next() const { return reinterpret_cast<const LineRecord*>(text + length); }
 };
 
+// Holds one line with its tabs expanded, in the command tail's bytes once the switch has been read.
+using ScratchLine = char[128];
+
 inline const SettingsBlock& settings()
 {
     return *static_cast<const SettingsBlock*>(image_settings());
@@ -41,8 +44,15 @@ const ColourCode* find_colour_code(uint8_t byte);
 
 // Plain text. The expanded text lies in the scratch line and lasts until the next expansion.
 Text expand_tabs(Text text);
-void write_document(uint16_t handle);
-// Shows the write-error message and ends the program.
+
+// Copies. A failed write shows the write-error message and ends the program.
+enum class Tabs : uint8_t { expanded, kept };
+void write_document(uint16_t handle, Tabs tabs);
+void write_checked(uint16_t handle, Text text);
 [[noreturn]] void write_error_exit();
+
+// Around a printout, so that the printer gets every byte as it is written.
+void begin_printout();
+void end_printout();
 
 #endif

@@ -1,12 +1,8 @@
-// The document as plain text: tabs expanded, CR LF after each line.
+// The document as plain text, CR LF after each line: for the saved copy and the printer.
 #include "document/document.h"
 #include "screen/screen.h"
 #include "viewer/exit.h"
 #include "viewer/state.h"
-
-// The command tail's 128 bytes, free once the switch has been read. The image builder accepts no
-// line that expands to more.
-using ScratchLine = char[128];
 
 constexpr Text write_error_message = "DOS Write Error.\r\n";
 
@@ -26,22 +22,25 @@ Text expand_tabs(Text text)
 
 void write_error_exit()
 {
+    end_printout();
     write_stdout(write_error_message);
     exit_program();
 }
 
 // DOS reports a full disk as a short write, not as an error.
-static void write_checked(uint16_t handle, Text text)
+void write_checked(uint16_t handle, Text text)
 {
     if (text.length && dos_write(handle, text.bytes, text.length) != text.length)
         write_error_exit();
 }
 
-void write_document(uint16_t handle)
+void write_document(uint16_t handle, Tabs tabs)
 {
+    viewer.line_counter = 0;
     const LineRecord* record = first_record();
     do {
-        write_checked(handle, expand_tabs(get_record_text(record)));
+        Text line = get_record_text(record);
+        write_checked(handle, tabs == Tabs::kept ? line : expand_tabs(line));
         write_checked(handle, line_end);
         record = record->next();
     } while (++viewer.line_counter != settings().line_count);

@@ -1,14 +1,20 @@
+// The PC model's services: BIOS video, DOS, the mouse driver and the CGA ports.
 #include "pc/pc_model.h"
 
+#include <ctype.h>
 #include <string.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
 
 // The call log: a, b, c, d per call.
 //   video    01h start,end  02h row,column  06h lines,attribute,top-left,
 //            bottom-right (row<<8|column)  09h ch,attribute,count
 //            0Ah ch,count  0Bh colour  12h BX in  03h -
 //   dos      02h ch  07h/08h the byte read  0Bh the answer
-//            40h handle,count,written  3Ch handle or error  3Eh handle
-//            4Ch code
+//            40h handle,count,written,ok  3Ch handle or error,ok,attributes
+//            3Eh handle  44h AL,handle,the word set  4Ch code
 //   mouse    00h -  05h button,count,buttons  0Bh horizontal,vertical
 //   ports    function 0; a port, b value
 
@@ -19,10 +25,14 @@ namespace {
 constexpr uint8_t columns = 80;
 constexpr uint8_t rows = 25;
 constexpr uint8_t ctrl_c = 0x03;
-constexpr uint16_t error_access_denied = 5;
-constexpr uint16_t error_invalid_handle = 6;
-constexpr uint16_t error_too_many_files = 4;
-constexpr uint16_t error_path_not_found = 3;
+constexpr char end_of_text = 0x1A;
+constexpr uint32_t tab_stops = 8;
+constexpr uint16_t status_port = 0x3DA;
+constexpr uint8_t status_retrace = 0x08;
+constexpr uint16_t mode_control_port = 0x3D8;
+constexpr uint32_t mouse_vector_address = 0x33 * 4;
+constexpr uint16_t mouse_handler_segment = 0xC800, mouse_handler_offset = 0x0010;
+constexpr uint8_t iret_instruction = 0xCF, far_jump_instruction = 0xEA;
 
 void log_call(PcState& pc, Service service, uint8_t function, uint16_t a = 0, uint16_t b = 0,
               uint16_t c = 0, uint16_t d = 0)
@@ -100,103 +110,71 @@ bool deliver_step(PcState& pc)
     return true;
 }
 
-void capture(uint8_t* buffer, uint32_t capacity, uint32_t& length, const uint8_t* data,
-             uint32_t count)
+bool mouse_input_waiting(const PcState& pc)
 {
-    uint32_t room = length < capacity ? capacity - length : 0;
-    memcpy(buffer + length, data, count < room ? count : room);
-    length += count < room ? count : room;
+    return pc.left_presses || pc.right_presses || pc.motion_vertical || pc.motion_horizontal;
 }
 
-void console_output(PcState& pc, const uint8_t* data, uint16_t count)
+void teletype(PcState& pc, uint8_t ch)
 {
-    capture(pc.stdout_bytes, stdout_capacity, pc.stdout_length, data, count);
-    if (pc.stdout_redirected)
+    switch (ch) {
+    case 0x07: ++pc.bells; return;
+    case 0x08:
+        if (pc.cursor_column > 0)
+            --pc.cursor_column;
         return;
-    for (uint16_t i = 0; i < count; ++i)
-        teletype(pc, data[i]);
+    case 0x0D: pc.cursor_column = 0; return;
+    case 0x0A: next_row(pc); return;
+    }
+    cell(pc, pc.cursor_row, pc.cursor_column)[0] = ch;
+    if (++pc.cursor_column < columns)
+        return;
+    pc.cursor_column = 0;
+    next_row(pc);
 }
 
-WriteAnswer write_printer(PcState& pc, const uint8_t* data, uint16_t count)
+void console_output(PcState& pc, std::string_view bytes)
 {
-    ++pc.printer_writes;
-    if (pc.printer_writes == pc.faults.printer_write_fails_at)
-        return {false, error_access_denied};
-    capture(pc.printer_bytes, printer_capacity, pc.printer_length, data, count);
-    return {true, count};
+    pc.stdout_bytes.append(bytes);
+    if (!pc.stdout_redirected)
+        for (char byte : bytes)
+            teletype(pc, byte);
 }
 
-ModelFile* open_file(PcState& pc, uint16_t handle)
+// What DOS makes of the bytes for a device in text mode.
+std::string with_tabs_expanded(PcState& pc, std::string_view bytes)
 {
-    if (handle < first_file_handle || handle >= first_file_handle + file_slots)
-        return nullptr;
-    ModelFile& file = pc.files[handle - first_file_handle];
-    return file.used && file.open ? &file : nullptr;
+    std::string expanded;
+    for (char byte : bytes) {
+        uint32_t count = byte == '\t' ? tab_stops - pc.printer_column % tab_stops : 1;
+        expanded.append(count, byte == '\t' ? ' ' : byte);
+        if (byte == '\r')
+            pc.printer_column = 0;
+        else if (byte != '\n')
+            pc.printer_column += count;
+    }
+    return expanded;
 }
 
-WriteAnswer write_file(PcState& pc, ModelFile& file, const uint8_t* data, uint16_t count)
+DosAnswer write_printer(PcState& pc, std::string_view bytes)
 {
-    ++pc.file_writes;
-    if (pc.file_writes == pc.faults.file_write_refused_at)
-        return {false, error_access_denied};
-    uint32_t fits = count;
-    if (fits > pc.faults.disk_free)
-        fits = pc.faults.disk_free;
-    if (fits > file_capacity - file.size)
-        fits = file_capacity - file.size;
-    memcpy(file.data + file.size, data, fits);
-    file.size += fits;
-    pc.faults.disk_free -= fits;
-    return {true, static_cast<uint16_t>(fits)};
+    bool text_mode = (pc.printer_device_word & (device_bit | binary_mode_bit)) == device_bit;
+    if (text_mode)
+        bytes = bytes.substr(0, bytes.find(end_of_text));
+    if (!pc.outputs.print(text_mode ? with_tabs_expanded(pc, bytes) : std::string(bytes)))
+        return access_denied;
+    return {true, static_cast<uint16_t>(bytes.size())};
 }
-
-uint8_t upper(uint8_t ch)
-{
-    return ch >= 'a' && ch <= 'z' ? ch - 32 : ch;
-}
-
-ModelFile* slot_for(PcState& pc, const char* name)
-{
-    for (ModelFile& file : pc.files)
-        if (file.used && strcmp(file.name, name) == 0)
-            return &file;
-    for (ModelFile& file : pc.files)
-        if (!file.used)
-            return &file;
-    return nullptr;
-}
-
-CreateAnswer try_create(PcState& pc, const uint8_t* name)
-{
-    if (pc.faults.create_refused)
-        return {false, error_access_denied};
-    char upper_name[file_name_size] = {};
-    size_t length = 0;
-    for (; name[length] != 0 && length < file_name_size - 1; ++length)
-        upper_name[length] = static_cast<char>(upper(name[length]));
-    if (length == 0 || name[length] != 0)
-        return {false, error_path_not_found};
-    ModelFile* slot = slot_for(pc, upper_name);
-    if (!slot)
-        return {false, error_too_many_files};
-    memcpy(slot->name, upper_name, sizeof upper_name);
-    slot->used = true;
-    slot->open = true;
-    slot->size = 0;
-    return {true, static_cast<uint16_t>(first_file_handle + (slot - pc.files))};
-}
-
-enum class MouseVector { unset, iret, driver };
 
 MouseVector mouse_vector(PcState& pc)
 {
-    const uint8_t* entry = pc.memory + 0x33 * 4;
+    const uint8_t* entry = pc.memory + mouse_vector_address;
     uint16_t offset = entry[0] | entry[1] << 8;
     uint16_t segment = entry[2] | entry[3] << 8;
     if (offset == 0 && segment == 0)
         return MouseVector::unset;
-    uint32_t target = (segment * 16u + offset) & (memory_size - 1);
-    return pc.memory[target] == 0xCF ? MouseVector::iret : MouseVector::driver;
+    uint32_t target = (segment * 16u + offset) % memory_size;
+    return pc.memory[target] == iret_instruction ? MouseVector::iret : MouseVector::driver;
 }
 
 // The viewer calls the driver only when one is installed.
@@ -210,41 +188,36 @@ bool driver_installed(PcState& pc)
 
 }  // namespace
 
-void reset_state(PcState& pc)
+PcState::PcState(Outputs& outputs) : outputs(outputs)
 {
-    memset(&pc, 0, sizeof pc);
-    fill_video(pc, colour_segment);
-    fill_video(pc, monochrome_segment);
-    pc.equipment = 0x0020;
-    pc.mouse_reset_ax = 0xFFFF;
-    pc.cursor_start = 0x06;
-    pc.cursor_end = 0x07;
-    pc.faults.disk_free = 0xFFFFFFFFu;
-    pc.ending = Ending::running;
+    fill_video(*this, colour_segment);
+    fill_video(*this, monochrome_segment);
 }
 
 void add_step(PcState& pc, const ScriptInput* inputs, uint16_t count)
 {
     ScriptStep& step = pc.script[pc.script_length++];
     step.count = count;
-    memcpy(step.inputs, inputs, count * sizeof *inputs);
+    std::copy_n(inputs, count, step.inputs);
 }
 
-void set_command_tail(PcState& pc, const uint8_t* text, uint8_t length)
+void set_command_tail(PcState& pc, std::string_view text)
 {
+    if (text.size() > max_command_tail)
+        throw std::runtime_error("the arguments are longer than DOS allows");
     uint8_t* tail = segment_base(pc, psp_segment) + command_tail_offset;
-    tail[0] = length;
-    memcpy(tail + 1, text, length);
-    tail[1 + length] = 0x0D;
+    tail[0] = text.size();
+    *std::copy(text.begin(), text.end(), tail + 1) = '\r';
 }
 
-void install_mouse_vector(PcState& pc, uint16_t segment, uint16_t offset)
+void set_mouse_vector(PcState& pc, MouseVector vector)
 {
-    uint8_t* entry = pc.memory + 0x33 * 4;
-    entry[0] = offset & 0xFF;
-    entry[1] = offset >> 8;
-    entry[2] = segment & 0xFF;
-    entry[3] = segment >> 8;
+    uint32_t handler = mouse_handler_segment * 0x10000u + mouse_handler_offset;
+    if (vector == MouseVector::unset)
+        handler = 0;
+    memcpy(pc.memory + mouse_vector_address, &handler, sizeof handler);
+    segment_base(pc, mouse_handler_segment)[mouse_handler_offset] =
+        vector == MouseVector::iret ? iret_instruction : far_jump_instruction;
 }
 
 uint8_t* segment_base(PcState& pc, uint16_t segment)
@@ -344,7 +317,7 @@ void set_border(PcState& pc, uint8_t colour)
 uint16_t ega_info(PcState& pc, uint16_t bx)
 {
     log_call(pc, Service::video, 0x12, bx);
-    return pc.ega_mode == EgaMode::answer ? pc.ega_bx : bx;
+    return pc.ega_answer.value_or(bx);
 }
 
 uint16_t equipment_word(PcState& pc)
@@ -353,30 +326,7 @@ uint16_t equipment_word(PcState& pc)
     return pc.equipment;
 }
 
-void teletype(PcState& pc, uint8_t ch)
-{
-    switch (ch) {
-    case 0x07: ++pc.bells; return;
-    case 0x08:
-        if (pc.cursor_column > 0)
-            --pc.cursor_column;
-        return;
-    case 0x0D: pc.cursor_column = 0; return;
-    case 0x0A: next_row(pc); return;
-    }
-    cell(pc, pc.cursor_row, pc.cursor_column)[0] = ch;
-    if (++pc.cursor_column < columns)
-        return;
-    pc.cursor_column = 0;
-    next_row(pc);
-}
-
 // --- DOS ---
-
-static bool mouse_input_waiting(const PcState& pc)
-{
-    return pc.left_presses || pc.right_presses || pc.motion_vertical || pc.motion_horizontal;
-}
 
 uint8_t input_status(PcState& pc)
 {
@@ -413,36 +363,54 @@ uint8_t read_key(PcState& pc, bool break_check)
 void put_char(PcState& pc, uint8_t ch)
 {
     log_call(pc, Service::dos, 0x02, ch);
-    console_output(pc, &ch, 1);
+    console_output(pc, std::string(1, ch));
 }
 
-WriteAnswer write_handle(PcState& pc, uint16_t handle, const uint8_t* data, uint16_t count)
+DosAnswer write_handle(PcState& pc, uint16_t handle, std::string_view bytes)
 {
-    WriteAnswer answer{false, error_invalid_handle};
-    if (handle == 1) {
-        console_output(pc, data, count);
-        answer = {true, count};
-    } else if (handle == 4) {
-        answer = write_printer(pc, data, count);
-    } else if (ModelFile* file = open_file(pc, handle)) {
-        answer = write_file(pc, *file, data, count);
-    }
-    log_call(pc, Service::dos, 0x40, handle, count, answer.value, answer.ok);
+    DosAnswer answer = {true, static_cast<uint16_t>(bytes.size())};
+    if (handle == stdout_handle)
+        console_output(pc, bytes);
+    else if (handle == printer_handle)
+        answer = write_printer(pc, bytes);
+    else
+        answer = pc.outputs.write(handle, bytes);
+    log_call(pc, Service::dos, 0x40, handle, bytes.size(), answer.value, answer.ok);
     return answer;
 }
 
-CreateAnswer create_file(PcState& pc, const uint8_t* name)
+DosAnswer create_file(PcState& pc, std::string name, uint16_t attributes)
 {
-    CreateAnswer answer = try_create(pc, name);
-    log_call(pc, Service::dos, 0x3C, answer.value, answer.ok);
+    for (char& character : name)
+        character = toupper(static_cast<uint8_t>(character));
+    DosAnswer answer = pc.outputs.create(name);
+    log_call(pc, Service::dos, 0x3C, answer.value, answer.ok, attributes);
     return answer;
 }
 
-void close_handle(PcState& pc, uint16_t handle)
+DosAnswer close_handle(PcState& pc, uint16_t handle)
 {
     log_call(pc, Service::dos, 0x3E, handle);
-    if (ModelFile* file = open_file(pc, handle))
-        file->open = false;
+    return pc.outputs.close(handle);
+}
+
+DosAnswer get_device_word(PcState& pc, uint16_t handle)
+{
+    log_call(pc, Service::dos, 0x44, 0x00, handle);
+    if (handle != printer_handle || pc.refused_device_call == DeviceCall::get)
+        return invalid_function;
+    return {true, pc.printer_device_word};
+}
+
+// DOS sets the low byte alone, only of a device, and only when the high byte is given as 0.
+DosAnswer set_device_word(PcState& pc, uint16_t handle, uint16_t word)
+{
+    log_call(pc, Service::dos, 0x44, 0x01, handle, word);
+    if (handle != printer_handle || pc.refused_device_call == DeviceCall::set ||
+        !(pc.printer_device_word & device_bit) || word > 0xFF)
+        return invalid_function;
+    pc.printer_device_word = (pc.printer_device_word & 0xFF00) | device_bit | word;
+    return {true, pc.printer_device_word};
 }
 
 void terminate(PcState& pc, uint8_t code)
@@ -461,16 +429,14 @@ MouseReset mouse_reset(PcState& pc)
         return {0, 0};
     pc.left_presses = pc.right_presses = 0;
     pc.motion_horizontal = pc.motion_vertical = 0;
-    return {pc.mouse_reset_ax, 2};
+    return {pc.mouse_reset_answer, 2};
 }
 
 MousePressAnswer mouse_press_info(PcState& pc, uint16_t button)
 {
     MousePressAnswer answer{static_cast<uint16_t>(pc.left_down ? 1 : 0), 0};
-    if (button == 0)
-        answer.count = pc.left_presses, pc.left_presses = 0;
-    if (button == 1)
-        answer.count = pc.right_presses, pc.right_presses = 0;
+    if (button <= 1)
+        answer.count = std::exchange(button == 0 ? pc.left_presses : pc.right_presses, 0);
     log_call(pc, Service::mouse, 0x05, button, answer.count, answer.buttons);
     if (!driver_installed(pc))
         return {0, 0};
@@ -493,13 +459,13 @@ MouseMotionAnswer mouse_motion(PcState& pc)
 uint8_t port_in(PcState& pc, uint16_t port)
 {
     uint8_t value = 0xFF;
-    if (port == 0x3DA) {
+    if (port == status_port) {
         ++pc.retrace_reads;
         bool retrace = pc.retrace == RetracePattern::always ||
                        (pc.retrace == RetracePattern::every_third && pc.retrace_reads % 3 == 0);
         if (retrace)
             ++pc.retrace_waits;
-        value = retrace ? 0x08 : 0x00;
+        value = retrace ? status_retrace : 0;
     }
     log_call(pc, Service::port_in, 0, port, value);
     return value;
@@ -508,12 +474,10 @@ uint8_t port_in(PcState& pc, uint16_t port)
 void port_out(PcState& pc, uint16_t port, uint8_t value)
 {
     log_call(pc, Service::port_out, 0, port, value);
-    if (port == 0x3D8) {
+    if (port == mode_control_port) {
         pc.mode_control = value;
         pc.mode_control_written = true;
     }
-    pc.last_port = port;
-    pc.last_port_value = value;
 }
 
 }  // namespace pcmodel

@@ -3,15 +3,20 @@
 // driver, the CGA ports, and a script of keyboard and mouse input that is
 // handed over only when the program waits for it.
 //
-// The whole state is one plain struct of fixed size, so it can live in a
-// shared mapping that outlives the process that ran the program. Service
-// functions take host pointers and counts: the host build passes its own
-// pointers, the emulator pointers into the mapped memory.
+// The whole state is one struct of fixed size, so it can live in a shared
+// mapping that outlives the process that ran the program. Service functions
+// take host pointers: the host build passes its own, the emulator pointers
+// into the mapped memory.
 #ifndef KEVRO_PC_MODEL_H
 #define KEVRO_PC_MODEL_H
 
 #include <stddef.h>
 #include <stdint.h>
+
+#include <optional>
+#include <string_view>
+
+#include "pc/outputs.h"
 
 namespace pcmodel {
 
@@ -21,9 +26,13 @@ constexpr uint16_t command_tail_offset = 0x80;
 constexpr uint16_t colour_segment = 0xB800;
 constexpr uint16_t monochrome_segment = 0xB000;
 constexpr uint32_t video_size = 0x8000;  // bytes of each video area
-// Where the interrupt 33h vector points in its two installed forms.
-constexpr uint16_t iret_vector_segment = 0xF000, iret_vector_offset = 0xFF53;
-constexpr uint16_t driver_segment = 0xC800, driver_offset = 0x0010;
+constexpr size_t max_command_tail = 126;
+constexpr uint16_t ega_colour = 0x0003;  // the answer of an EGA with 256 KB in a colour mode
+
+// The device word of a handle.
+constexpr uint16_t device_bit = 0x0080;  // clear: the handle is a file
+constexpr uint16_t binary_mode_bit = 0x0020;
+constexpr uint16_t printer_in_text_mode = 0xA8C0;
 
 enum class Ending : uint8_t {
     running,
@@ -38,7 +47,11 @@ enum class Ending : uint8_t {
 
 enum class RetracePattern : uint8_t { every_third, never, always };
 
-enum class EgaMode : uint8_t { no_answer, answer };
+// What the vector of interrupt 33h points at.
+enum class MouseVector : uint8_t { unset, iret, driver };
+
+// DOS functions 4400h and 4401h.
+enum class DeviceCall : uint8_t { none, get, set };
 
 enum class Service : uint8_t {
     video = 0x10,
@@ -70,102 +83,97 @@ struct ScriptInput {
     InputKind kind;
     bool held;
     int16_t value;
+
+    bool operator==(const ScriptInput& other) const
+    {
+        return kind == other.kind && held == other.held && value == other.value;
+    }
 };
 
 constexpr size_t max_step_inputs = 64;
 constexpr size_t max_steps = 2048;
 constexpr size_t key_buffer_size = 256;
 constexpr size_t max_calls = 1 << 18;
-constexpr size_t stdout_capacity = 1 << 18;
-constexpr size_t printer_capacity = 1 << 17;
-constexpr size_t file_slots = 4;
-constexpr size_t file_name_size = 16;
-constexpr size_t file_capacity = 1 << 16;
-constexpr uint16_t first_file_handle = 5;
 
 struct ScriptStep {
     uint16_t count;
     ScriptInput inputs[max_step_inputs];
 };
 
-struct ModelFile {
-    bool used;
-    bool open;
-    char name[file_name_size];
-    uint32_t size;
-    uint8_t data[file_capacity];
+template <size_t Capacity>
+struct ByteBuffer {
+    size_t size = 0;
+    char bytes[Capacity] = {};
+
+    // Returns how many of them fitted.
+    size_t append(std::string_view more)
+    {
+        size_t count = more.copy(bytes + size, Capacity - size);
+        size += count;
+        return count;
+    }
+    std::string_view view() const { return {bytes, size}; }
 };
 
-struct Faults {
-    bool create_refused;
-    uint16_t file_write_refused_at;   // Nth write to a created file, 1-based
-    uint32_t disk_free;               // bytes still fitting on the disk
-    uint16_t printer_write_fails_at;  // Nth printer write, 1-based
-};
-
+// A fresh machine has a colour adapter with blank screens, no mouse vector and no input waiting.
 struct PcState {
-    alignas(4096) uint8_t memory[memory_size];
+    explicit PcState(Outputs& outputs);
+
+    alignas(4096) uint8_t memory[memory_size] = {};
 
     // Configuration.
-    bool monochrome;  // the adapter: BIOS output goes to B000h
-    EgaMode ega_mode;
-    uint16_t ega_bx;  // BX the EGA request answers
-    uint16_t equipment;
-    uint16_t mouse_reset_ax;  // the driver's answer to reset
-    RetracePattern retrace;
-    bool stdout_redirected;
-    Faults faults;
-    uint32_t script_length;
-    ScriptStep script[max_steps];
+    Outputs& outputs;
+    bool monochrome = false;             // the adapter: BIOS output goes to B000h
+    std::optional<uint16_t> ega_answer;  // BX after the EGA request; none without an EGA
+    uint16_t equipment = 0x0020;
+    uint16_t mouse_reset_answer = 0xFFFF;
+    RetracePattern retrace = RetracePattern::every_third;
+    bool stdout_redirected = false;
+    DeviceCall refused_device_call = DeviceCall::none;
+    uint32_t script_length = 0;
+    ScriptStep script[max_steps] = {};
 
     // BIOS video.
-    uint8_t cursor_row, cursor_column;
-    uint8_t cursor_start, cursor_end;
-    uint8_t border;
-    bool border_set;
-    uint32_t bells;
+    uint8_t cursor_row = 0, cursor_column = 0;
+    uint8_t cursor_start = 0x06, cursor_end = 0x07;
+    uint8_t border = 0;
+    bool border_set = false;
+    uint32_t bells = 0;
 
     // Keyboard and mouse.
-    uint32_t next_step;
-    uint32_t keys_head, keys_tail;
-    uint8_t keys[key_buffer_size];
-    bool left_down;
-    uint16_t left_presses, right_presses;
-    int16_t motion_horizontal, motion_vertical;
+    uint32_t next_step = 0;
+    uint32_t keys_head = 0, keys_tail = 0;
+    uint8_t keys[key_buffer_size] = {};
+    bool left_down = false;
+    uint16_t left_presses = 0, right_presses = 0;
+    int16_t motion_horizontal = 0, motion_vertical = 0;
     // Polls of 0Bh with the script used up while mouse input still waits
     // in the driver: the program gets a few to read it before it stalls.
-    uint8_t idle_status_polls;
+    uint8_t idle_status_polls = 0;
 
     // Ports.
-    uint32_t retrace_reads, retrace_waits;
-    uint8_t mode_control;
-    bool mode_control_written;
-    uint16_t last_port;
-    uint8_t last_port_value;
+    uint32_t retrace_reads = 0, retrace_waits = 0;
+    uint8_t mode_control = 0;
+    bool mode_control_written = false;
 
     // DOS.
-    uint32_t stdout_length;
-    uint8_t stdout_bytes[stdout_capacity];
-    uint32_t printer_length;
-    uint8_t printer_bytes[printer_capacity];
-    uint32_t file_writes, printer_writes;
-    ModelFile files[file_slots];
+    ByteBuffer<1 << 18> stdout_bytes;
+    uint16_t printer_device_word = printer_in_text_mode;
+    uint32_t printer_column = 0;
 
     // The run.
-    Ending ending;
-    uint8_t exit_code;
-    uint32_t violation_address;
-    char message[128];    // why a run crashed
-    uint32_t call_count;  // may exceed max_calls; the log keeps the first
-    ServiceCall calls[max_calls];
+    Ending ending = Ending::running;
+    uint8_t exit_code = 0;
+    uint32_t violation_address = 0;
+    char message[128] = {};   // why a run crashed
+    uint32_t call_count = 0;  // may exceed max_calls; the log keeps the first
+    ServiceCall calls[max_calls] = {};
 };
 
-// A fresh machine: memory cleared, a colour adapter with blank screens in
-// 07h, cursor at 0,0 with shape 06h,07h, no mouse vector, nothing waiting.
-void reset_state(PcState& pc);
 void add_step(PcState& pc, const ScriptInput* inputs, uint16_t count);
-void set_command_tail(PcState& pc, const uint8_t* text, uint8_t length);
-void install_mouse_vector(PcState& pc, uint16_t segment, uint16_t offset);
+// Throws when the text is longer than max_command_tail.
+void set_command_tail(PcState& pc, std::string_view text);
+void set_mouse_vector(PcState& pc, MouseVector vector);
 uint8_t* segment_base(PcState& pc, uint16_t segment);
 uint16_t video_segment(const PcState& pc);  // where the BIOS writes
 // Records how the run ended, unless it has ended already.
@@ -185,24 +193,19 @@ void write_char(PcState& pc, uint8_t ch, uint16_t count);
 void set_border(PcState& pc, uint8_t colour);
 uint16_t ega_info(PcState& pc, uint16_t bx);  // BX out for BX in
 uint16_t equipment_word(PcState& pc);
-void teletype(PcState& pc, uint8_t ch);
 
 // --- DOS (INT 21h) ---
 uint8_t input_status(PcState& pc);
 // 07h (break_check false) and 08h. A Ctrl-C at 08h ends the run.
 uint8_t read_key(PcState& pc, bool break_check);
 void put_char(PcState& pc, uint8_t ch);
-struct WriteAnswer {
-    bool ok;         // carry clear
-    uint16_t value;  // bytes written, or the error code
-};
-WriteAnswer write_handle(PcState& pc, uint16_t handle, const uint8_t* data, uint16_t count);
-struct CreateAnswer {
-    bool ok;
-    uint16_t value;  // the handle, or the error code
-};
-CreateAnswer create_file(PcState& pc, const uint8_t* name);
-void close_handle(PcState& pc, uint16_t handle);
+// In text mode the printer expands tabs, and a write to it ends at a byte 1Ah.
+DosAnswer write_handle(PcState& pc, uint16_t handle, std::string_view bytes);
+DosAnswer create_file(PcState& pc, std::string name, uint16_t attributes);
+DosAnswer close_handle(PcState& pc, uint16_t handle);
+// 4400h and 4401h, answered for the printer's handle.
+DosAnswer get_device_word(PcState& pc, uint16_t handle);
+DosAnswer set_device_word(PcState& pc, uint16_t handle, uint16_t word);
 void terminate(PcState& pc, uint8_t code);
 
 // --- Mouse driver (INT 33h) ---

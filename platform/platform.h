@@ -12,6 +12,8 @@ constexpr uint16_t stdout_handle = 1;
 constexpr uint16_t printer_handle = 4;
 constexpr uint16_t no_handle = 0xFFFF;
 constexpr uint8_t key_waiting = 0xFF;
+constexpr uint8_t mode_device = 0x80;  // clear: the handle is a file
+constexpr uint8_t mode_binary = 0x20;
 
 // 0Bh: standard input status.
 uint8_t dos_input_status();
@@ -25,8 +27,12 @@ void dos_put_char(uint8_t character);
 uint16_t dos_write(uint16_t handle, const char* bytes, uint16_t count);
 // 3Ch: create or truncate a normal file. Returns its handle, or no_handle.
 uint16_t dos_create(const char* name);
-// 3Eh: close a handle.
-void dos_close(uint16_t handle);
+// 3Eh: close a handle. False when DOS reports an error.
+bool dos_close(uint16_t handle);
+// 4400h: the low byte of a handle's device word; 0 when DOS refuses.
+uint8_t dos_device_mode(uint16_t handle);
+// 4401h: set that byte, of a device only.
+void dos_set_device_mode(uint16_t handle, uint8_t mode);
 // 4Ch: terminate.
 [[noreturn]] void dos_exit(uint8_t status);
 

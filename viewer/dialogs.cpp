@@ -67,9 +67,9 @@ KeyEvent clone_text_copy()
     uint16_t handle = dos_create(settings().source_name.characters);
     if (handle == no_handle)
         write_error_exit();
-    viewer.line_counter = 0;
-    write_document(handle);
-    dos_close(handle);
+    write_document(handle, Tabs::expanded);
+    if (!dos_close(handle))  // DOS writes the last buffer only now
+        write_error_exit();
     return neutral_event;
 }
 
@@ -77,8 +77,9 @@ KeyEvent clone_text_copy()
 KeyEvent print_text_copy()
 {
     if (is_yes(ask(printer_prompt, printer_prompt_column))) {
-        viewer.line_counter = 0;
-        write_document(printer_handle);
+        begin_printout();
+        write_document(printer_handle, Tabs::expanded);
+        end_printout();
     }
     return neutral_event;
 }

@@ -10,8 +10,8 @@ static uint16_t next_pause_page()
     return scroll_screen_down();
 }
 
-// A key that moves nothing brings the page back after a dialog; otherwise nothing is painted,
-// unless it opens the page prompt.
+// A key that moves nothing brings the page back after a dialog. Otherwise, unless a page number
+// follows, nothing is painted and line_counter stays as the last paint left it.
 static uint16_t handle_other_key(KeyEvent event)
 {
     if (viewer.restore_flag) {
@@ -19,7 +19,7 @@ static uint16_t handle_other_key(KeyEvent event)
         return viewer.top_line;
     }
     viewer.repaint_flag = false;
-    return event.kind == character_key ? jump_to_page(event.code) : viewer.top_line;
+    return event.kind == character_key ? jump_to_page(event.code) : viewer.line_counter;
 }
 
 static uint16_t handle_viewing_key(KeyEvent event)

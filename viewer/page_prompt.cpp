@@ -36,8 +36,6 @@ uint16_t jump_to_page(uint8_t code)
             viewer.repaint_flag = true;
         }
     }
-    if (!viewer.repaint_flag)
-        viewer.line_counter = clamp_top_line(viewer.line_counter - viewer.lines_per_page);
     redraw_bar();
     hide_cursor();
     return viewer.line_counter;

@@ -63,9 +63,27 @@ uint16_t dos_create(const char* name)
     return failed ? no_handle : handle;
 }
 
-void dos_close(uint16_t handle)
+bool dos_close(uint16_t handle)
 {
-    asm volatile("movb $0x3E, %%ah; int $0x21" : : "b"(handle) : "eax");
+    bool closed;
+    asm volatile("movb $0x3E, %%ah; int $0x21" : "=@ccnc"(closed) : "b"(handle) : "eax");
+    return closed;
+}
+
+uint8_t dos_device_mode(uint16_t handle)
+{
+    uint8_t mode;
+    bool failed;
+    asm volatile("movw $0x4400, %%ax; int $0x21"
+                 : "=d"(mode), "=@ccc"(failed)
+                 : "b"(handle)
+                 : "eax");
+    return failed ? 0 : mode;
+}
+
+void dos_set_device_mode(uint16_t handle, uint8_t mode)
+{
+    asm volatile("movb $0, %%dh; movw $0x4401, %%ax; int $0x21" : "+d"(mode) : "b"(handle) : "eax");
 }
 
 void dos_exit(uint8_t status)

@@ -77,21 +77,30 @@ void dos_put_char(uint8_t character)
 
 uint16_t dos_write(uint16_t handle, const char* bytes, uint16_t count)
 {
-    pcmodel::WriteAnswer answer =
-        pcmodel::write_handle(*pc, handle, reinterpret_cast<const uint8_t*>(bytes), count);
+    pcmodel::DosAnswer answer = pcmodel::write_handle(*pc, handle, {bytes, count});
     return answer.ok ? answer.value : 0;
 }
 
 uint16_t dos_create(const char* name)
 {
-    pcmodel::CreateAnswer answer =
-        pcmodel::create_file(*pc, reinterpret_cast<const uint8_t*>(name));
+    pcmodel::DosAnswer answer = pcmodel::create_file(*pc, name, 0);
     return answer.ok ? answer.value : no_handle;
 }
 
-void dos_close(uint16_t handle)
+bool dos_close(uint16_t handle)
 {
-    pcmodel::close_handle(*pc, handle);
+    return pcmodel::close_handle(*pc, handle).ok;
+}
+
+uint8_t dos_device_mode(uint16_t handle)
+{
+    pcmodel::DosAnswer answer = pcmodel::get_device_word(*pc, handle);
+    return answer.ok ? answer.value : 0;
+}
+
+void dos_set_device_mode(uint16_t handle, uint8_t mode)
+{
+    pcmodel::set_device_word(*pc, handle, mode);
 }
 
 void dos_exit(uint8_t status)

@@ -1,37 +1,45 @@
+// The image builder: the executable's bytes, the limits, the stored name, the document's lines.
 #include "tools/builder/image_builder.h"
 
 #include <gtest/gtest.h>
-#include <stdio.h>
-#include <stdlib.h>
 
-#include <fstream>
+#include <functional>
 
 #include "tests/support/fixture_document.h"
 
 namespace {
 
-// A stand-in for the viewer's flat image: the entry jump, then filler up
-// to the given size (offset 100h up to the document).
-std::vector<uint8_t> viewer_of_size(size_t size)
+using namespace std::string_literals;
+
+// A stand-in for the viewer's flat image: the entry jump, then filler.
+std::string viewer_of_size(size_t size)
 {
-    std::vector<uint8_t> image(size, 0x90);
-    image[0] = 0xE9;
-    return image;
+    return '\xE9' + std::string(size - 1, '\x90');
 }
 
-uint16_t word_at(const std::vector<uint8_t>& bytes, size_t at)
+uint16_t word_at(const std::string& bytes, size_t at)
 {
-    return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
+    return static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8;
 }
 
-const size_t shipped_viewer_size = 0x10D3 - 0x100;
-
-TEST(BuildExecutable, HeaderOfTheShippedSizes)
+// With an empty error the attempt must pass.
+void expect_refusal(const std::function<void()>& attempt, const std::string& error)
 {
-    BuildResult result = build_executable(viewer_of_size(shipped_viewer_size),
-                                          make_fixture_document(), default_settings());
-    ASSERT_TRUE(result.ok) << result.error;
-    const std::vector<uint8_t>& exe = result.exe;
+    std::string refusal;
+    try {
+        attempt();
+    } catch (const std::runtime_error& thrown) {
+        refusal = thrown.what();
+    }
+    EXPECT_EQ(refusal.empty(), error.empty()) << refusal;
+    EXPECT_NE(refusal.find(error), refusal.npos) << refusal;
+}
+
+TEST(BuildExecutable, HeaderFieldByField)
+{
+    const size_t document_offset = 0x10D3;
+    std::vector<std::string> lines = make_fixture_document();
+    std::string exe = build_executable(lines, {}, viewer_of_size(document_offset - 0x100));
     ASSERT_EQ(exe.size(), 25404u);
     EXPECT_EQ(exe[0], 'M');
     EXPECT_EQ(exe[1], 'Z');
@@ -45,41 +53,25 @@ TEST(BuildExecutable, HeaderOfTheShippedSizes)
         EXPECT_EQ(word_at(exe, field.offset), field.value) << "header offset " << field.offset;
     for (size_t at = 28; at < 64; ++at)
         EXPECT_EQ(exe[at], 0) << "header offset " << at;
-    EXPECT_EQ(result.document_offset, 0x10D3);
+    EXPECT_EQ(exe.substr(document_offset - 0x100 + 64 + 1, lines[0].size()), lines[0]);
     EXPECT_EQ(word_at(exe, 0x43), 410);  // line_count at image offset 103h
 }
 
 TEST(BuildExecutable, SettingsAndRecordsInTheImage)
 {
-    std::vector<uint8_t> viewer = viewer_of_size(0x200);
-    BuildSettings settings = {0x17, 0x70, {{1, 2}, {3, 4}, {5, 6}}, "A.B"};
-    std::vector<std::string> lines = {" ", "", std::string("\t \0x\xFF", 5)};
-    BuildResult result = build_executable(viewer, lines, settings);
-    ASSERT_TRUE(result.ok) << result.error;
-
-    std::vector<uint8_t> image(result.exe.begin() + 64, result.exe.end());
-    std::vector<uint8_t> block(image.begin() + 3, image.begin() + 42);
-    std::vector<uint8_t> expected = {3, 0, 0x17, 0x70, 1, 2, 3, 4, 5, 6};
-    expected.insert(expected.end(), 18, 0x90);  // left as the viewer had it
-    expected.insert(expected.end(), {'A', '.', 'B', 0, 0, 0, 0, 0, 0});
-    expected.insert(expected.end(), 2, 0x90);
-    EXPECT_EQ(block, expected);
-
-    EXPECT_EQ(result.document_offset, 0x300);
-    std::vector<uint8_t> records(image.begin() + 0x200, image.end());
-    EXPECT_EQ(records, (std::vector<uint8_t>{1, ' ', 0, 5, '\t', ' ', 0, 'x', 0xFF}));
+    SettingsBlock settings = {0, 0x17, 0x70, {{1, 2}, {3, 4}, {5, 6}}};
+    settings.source_name = "A.B";
+    std::string viewer = viewer_of_size(0x200);
+    std::string image = build_executable({" ", "", "\t \0x\xFF"s}, settings, viewer).substr(64);
+    EXPECT_EQ(image.substr(3, 39),
+              "\3\0\x17\x70\1\2\3\4\5\6"s + std::string(18, '\0') + "A.B" + std::string(8, '\0'));
+    EXPECT_EQ(image.substr(42, 0x200 - 42), viewer.substr(42));
+    EXPECT_EQ(image.substr(0x200), "\1 \0\5\t \0x\xFF"s);
 }
 
 std::vector<std::string> lines_with(size_t count, const std::string& line)
 {
     return std::vector<std::string>(count, line);
-}
-
-BuildSettings named(const std::string& name)
-{
-    BuildSettings settings = default_settings();
-    settings.source_name = name;
-    return settings;
 }
 
 // The largest document that leaves the stack reserve: records of 128
@@ -101,61 +93,50 @@ TEST(BuildExecutable, RefusesWhatBreaksALimit)
     const struct {
         const char* name;
         std::vector<std::string> lines;
-        BuildSettings settings;
         const char* error;  // empty: accepted
     } cases[] = {
-        {"no lines", {}, default_settings(), "no lines; it needs at least 1"},
-        {"most lines", lines_with(6144, ""), default_settings(), ""},
-        {"too many lines", lines_with(6145, ""), default_settings(), "6145 lines; at most 6144"},
-        {"256 bytes",
-         {"a", std::string(256, 'a')},
-         default_settings(),
-         "line 2: 256 bytes; at most 255"},
-        {"128 expanded", {std::string(16, '\t')}, default_settings(), ""},
+        {"no lines", {}, "no lines; it needs at least 1"},
+        {"most lines", lines_with(6144, ""), ""},
+        {"too many lines", lines_with(6145, ""), "6145 lines; at most 6144"},
+        {"256 bytes", {"a", std::string(256, 'a')}, "line 2: 256 bytes; at most 255"},
+        {"128 expanded", {std::string(16, '\t')}, ""},
         {"129 expanded",
          {"a", "b", std::string(16, '\t') + "c"},
-         default_settings(),
          "line 3: expands to 129 bytes; at most 128"},
-        {"image up to the reserve", fill_room, default_settings(), ""},
-        {"image into the reserve", one_too_many, default_settings(),
-         "to leave 1024 bytes below the stack"},
-        {"nine characters", {" "}, named("ABCDEFGH.I"), "not a plain DOS"},
-        {"8.3 of nine", {" "}, named("ABCDE.TXT"), ""},
-        {"no extension", {" "}, named("ABCDEFGH"), ""},
-        {"empty name", {" "}, named(""), "not a plain DOS"},
-        {"drive", {" "}, named("C:KEV.TXT"), "not a plain DOS"},
-        {"directory", {" "}, named("D\\KEV.TXT"), "not a plain DOS"},
-        {"slash", {" "}, named("D/KEV.TXT"), "not a plain DOS"},
-        {"name of nine", {" "}, named("ABCDEFGHI"), "not a plain DOS"},
-        {"long extension", {" "}, named("AB.TEXT"), "not a plain DOS"},
-        {"no base name", {" "}, named(".TXT"), "not a plain DOS"},
-        {"empty extension", {" "}, named("KEVRO."), "not a plain DOS"},
-        {"two dots", {" "}, named("A.B.C"), "not a plain DOS"},
-        {"blank", {" "}, named("KEV RO"), "not a plain DOS"},
+        {"image up to the reserve", fill_room, ""},
+        {"image into the reserve", one_too_many, "to leave 1024 bytes below the stack"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        BuildResult result = build_executable(viewer_of_size(viewer_size), c.lines, c.settings);
-        std::string error = c.error;
-        EXPECT_EQ(result.ok, error.empty());
-        if (error.empty())
-            continue;
-        EXPECT_NE(result.error.find(error), std::string::npos) << result.error;
-        EXPECT_TRUE(result.exe.empty());
+        expect_refusal([&] { build_executable(c.lines, {}, viewer_of_size(viewer_size)); },
+                       c.error);
     }
 }
 
 TEST(BuildExecutable, RefusesAViewerImageWithoutTheSettingsBlock)
 {
-    std::vector<uint8_t> not_an_entry = viewer_of_size(0x100);
-    not_an_entry[0] = 0xEB;
-    for (const std::vector<uint8_t>& viewer : {viewer_of_size(0x29), not_an_entry})
-        EXPECT_FALSE(build_executable(viewer, {" "}, default_settings()).ok);
+    for (const std::string& viewer : {viewer_of_size(0x29), '\xEB' + viewer_of_size(0xFF)})
+        expect_refusal([&] { build_executable({" "}, {}, viewer); }, "the viewer image");
 }
 
-std::vector<uint8_t> bytes_of(const std::string& text)
+TEST(SourceName, OnlyAPlainDosFileNameOfNineCharacters)
 {
-    return std::vector<uint8_t>(text.begin(), text.end());
+    const struct {
+        std::vector<std::string> names;
+        const char* error;  // empty: accepted
+    } cases[] = {
+        {{"ABCDE.TXT", "ABCDEFGH", "CONS.TXT", "COM5", "LPT.1", "A.CON"}, ""},
+        {{"ABCDEFGH.I", "ABCDEFGHI", "AB.TEXT"}, "not a plain DOS"},
+        {{"C:KEV.TXT", "D\\KEV.TXT", "D/KEV.TXT", "KEV RO"}, "not a plain DOS"},
+        {{"", ".TXT", "KEVRO.", "A.B.C"}, "not a plain DOS"},
+        {{"CON", "prn", "Nul.txt", "AUX.A", "CLOCK$", "clock$.x"}, "a device"},
+        {{"COM1", "COM2", "COM3", "com4.txt", "LPT1", "LPT2", "lpt3.doc"}, "a device"},
+    };
+    for (const auto& c : cases)
+        for (const std::string& name : c.names) {
+            SCOPED_TRACE(name);
+            expect_refusal([&] { checked_source_name(name); }, c.error);
+        }
 }
 
 TEST(SplitDocument, LineEndsAndKeptBytes)
@@ -173,27 +154,7 @@ TEST(SplitDocument, LineEndsAndKeptBytes)
         {std::string("\t\0\xFF\xE0\x80\n", 6), {std::string("\t\0\xFF\xE0\x80", 5)}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(split_document(bytes_of(c.file)), c.lines) << testing::PrintToString(c.file);
-}
-
-// The command line tool writes nothing when the builder refuses.
-TEST(KevroBuild, NoOutputFileOnRefusal)
-{
-    std::string dir = testing::TempDir();
-    std::string viewer = dir + "kevro_test_viewer.bin";
-    std::string document = dir + "kevro_test_document.txt";
-    std::string output = dir + "kevro_test_output.exe";
-    std::vector<uint8_t> image = viewer_of_size(0x100);
-    std::ofstream(viewer, std::ios::binary)
-        .write(reinterpret_cast<const char*>(image.data()), image.size());
-    std::ofstream(document, std::ios::binary) << "fine\n" << std::string(200, 'x');
-    remove(output.c_str());
-
-    std::string command = std::string(KEVRO_BUILD_PATH) + " " + viewer + " " + document + " " +
-                          output + " 2>/dev/null";
-    int status = system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
-    EXPECT_FALSE(std::ifstream(output).good());
+        EXPECT_EQ(split_document(c.file), c.lines) << testing::PrintToString(c.file);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// Starting, typing at, photographing and ending DOSBox and its X server.
 #include "tests/dosbox/dosbox_session.h"
 
 #include <fcntl.h>
@@ -12,8 +13,7 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+
 #include <thread>
 
 extern char** environ;
@@ -64,24 +64,10 @@ std::vector<std::string> merged_environment(const std::vector<std::string>& extr
 std::vector<char*> c_strings(std::vector<std::string>& strings)
 {
     std::vector<char*> pointers;
-    for (std::string& s : strings)
-        pointers.push_back(&s[0]);
+    for (std::string& text : strings)
+        pointers.push_back(text.data());
     pointers.push_back(nullptr);
     return pointers;
-}
-
-bool write_text(const std::string& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    return static_cast<bool>(out);
-}
-
-bool write_bytes(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return static_cast<bool>(out);
 }
 
 // The first screenshot DOSBox has written into dir, or "".
@@ -95,13 +81,6 @@ std::string find_png(const std::string& dir)
 }
 
 }  // namespace
-
-std::vector<uint8_t> read_binary(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
-                                std::istreambuf_iterator<char>());
-}
 
 bool ChildProcess::start(const std::vector<std::string>& argv,
                          const std::vector<std::string>& extra_env, const std::string& log_path,
@@ -132,11 +111,8 @@ bool ChildProcess::wait_exit(int timeout_ms, int* status)
 {
     Clock::time_point deadline = after_ms(timeout_ms);
     while (pid_ > 0) {
-        int s;
-        if (waitpid(pid_, &s, WNOHANG) == pid_) {
+        if (waitpid(pid_, status, WNOHANG) == pid_) {
             pid_ = -1;
-            if (status)
-                *status = s;
             return true;
         }
         if (Clock::now() >= deadline)
@@ -158,16 +134,6 @@ void ChildProcess::end()
     pid_ = -1;
 }
 
-DosboxSession::~DosboxSession()
-{
-    dosbox_.end();
-    xvfb_.end();
-    if (!dir_.empty()) {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-}
-
 bool DosboxSession::start_display(std::string* error)
 {
     int fds[2];
@@ -181,7 +147,7 @@ bool DosboxSession::start_display(std::string* error)
     bool started = xvfb_.start({"timeout", "-k", "5", process_cap_seconds, "Xvfb", "-displayfd",
                                 std::to_string(fds[1]), "-screen", "0", "640x400x24", "-nolisten",
                                 "tcp", "-noreset"},
-                               {}, dir_ + "/xvfb.log", error);
+                               {}, folder_ / "xvfb.log", error);
     close(fds[1]);
     std::string number;
     Clock::time_point deadline = after_ms(display_timeout_ms);
@@ -206,50 +172,33 @@ bool DosboxSession::start_display(std::string* error)
     return true;
 }
 
-bool DosboxSession::write_config(const DosboxOptions& options, std::string* error)
+void DosboxSession::write_config(const DosboxOptions& options)
 {
     std::string run = options.screen ? "CALIB.COM\r\n" + options.command_line + "\r\nHOLD.COM\r\n"
                                      : options.command_line + "\r\nexit\r\n";
     std::string config = "[sdl]\nfullscreen=false\noutput=surface\nautolock=false\n"
                          "waitonerror=false\n"
                          "[dosbox]\nmachine=svga_s3\nmemsize=16\ncaptures=" +
-                         dir_ +
+                         folder_.path() +
                          "/capture\n"
                          "[render]\nframeskip=0\naspect=false\nscaler=none\n"
                          "[cpu]\ncore=normal\ncycles=fixed 30000\n"
                          "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n"
                          "[midi]\nmpu401=none\n[dos]\nkeyboardlayout=none\n"
                          "[autoexec]\n@echo off\nmount c " +
-                         dir_ + "/c\nc:\n" + run;
-    if (!write_text(dir_ + "/dosbox.conf", config)) {
-        *error = "cannot write the DOSBox configuration";
-        return false;
-    }
-    return true;
+                         folder_.path() + "/c\nc:\n" + run;
+    folder_.write("dosbox.conf", config);
 }
 
 bool DosboxSession::start(const DosboxOptions& options, std::string* error)
 {
-    char pattern[] = "/tmp/kevro-dosbox-XXXXXX";
-    if (!mkdtemp(pattern)) {
-        *error = "no temporary folder";
-        return false;
-    }
-    dir_ = pattern;
-    for (const char* sub : {"/c", "/capture", "/home"})
-        fs::create_directory(dir_ + sub);
-    std::vector<DosFile> files = options.files;
-    if (options.screen) {
-        files.push_back({"CALIB.COM", read_binary(KEVRO_CALIBRATION_COM)});
-        files.push_back({"HOLD.COM", read_binary(KEVRO_HOLD_COM)});
-    }
-    for (const DosFile& file : files)
-        if (file.bytes.empty() || !write_bytes(dir_ + "/c/" + file.name, file.bytes)) {
-            *error = "cannot put " + file.name + " on C:";
-            return false;
-        }
-    if (!write_config(options, error))
-        return false;
+    for (const char* name : {"c", "capture", "home"})
+        fs::create_directory(folder_ / name);
+    for (const DosFile& file : options.files)
+        folder_.write("c/" + file.name, file.bytes);
+    folder_.write("c/CALIB.COM", read_file(KEVRO_CALIBRATION_COM));
+    folder_.write("c/HOLD.COM", read_file(KEVRO_HOLD_COM));
+    write_config(options);
     if (!options.screen)
         return start_dosbox("SDL_VIDEODRIVER=dummy", error);
     return start_display(error) && start_dosbox("DISPLAY=" + display_, error) &&
@@ -259,8 +208,8 @@ bool DosboxSession::start(const DosboxOptions& options, std::string* error)
 bool DosboxSession::start_dosbox(const std::string& video, std::string* error)
 {
     return dosbox_.start(
-        {"timeout", "-k", "5", process_cap_seconds, "dosbox", "-conf", dir_ + "/dosbox.conf"},
-        {"HOME=" + dir_ + "/home", video}, dir_ + "/dosbox.log", error);
+        {"timeout", "-k", "5", process_cap_seconds, "dosbox", "-conf", folder_ / "dosbox.conf"},
+        {"HOME=" + folder_.path() + "/home", video}, folder_ / "dosbox.log", error);
 }
 
 // DOSBox names the running program in its window title; before that a
@@ -288,7 +237,7 @@ bool DosboxSession::send(const std::vector<std::string>& args, std::string* erro
     std::vector<std::string> argv = {"xdotool"};
     argv.insert(argv.end(), args.begin(), args.end());
     ChildProcess xdotool;
-    if (!xdotool.start(argv, {"DISPLAY=" + display_}, dir_ + "/xdotool.log", error))
+    if (!xdotool.start(argv, {"DISPLAY=" + display_}, folder_ / "xdotool.log", error))
         return false;
     int status = 0;
     if (!xdotool.wait_exit(xdotool_timeout_ms, &status)) {
@@ -302,14 +251,9 @@ bool DosboxSession::send(const std::vector<std::string>& args, std::string* erro
     return true;
 }
 
-bool DosboxSession::screenshot(Image* image, std::string* error)
-{
-    return screenshot(image, screenshot_timeout_ms, error);
-}
-
 bool DosboxSession::screenshot(Image* image, int timeout_ms, std::string* error)
 {
-    std::string capture = dir_ + "/capture";
+    std::string capture = folder_ / "capture";
     for (std::string late = find_png(capture); !late.empty(); late = find_png(capture))
         fs::remove(late);
     if (!send({"key", "ctrl+F5"}, error))
@@ -366,7 +310,7 @@ std::vector<CellDifference> DosboxSession::await_screen(const CellGrid& expected
     do {
         Image image;
         std::string error;
-        if (!screenshot(&image, &error))
+        if (!screenshot(&image, screenshot_timeout_ms, &error))
             return {{-1, -1, error}};
         differences = decoder_.compare(image, expected, skip_row, skip_column);
         if (differences.empty())
@@ -383,8 +327,7 @@ bool DosboxSession::dosbox_ended()
 
 std::string DosboxSession::log_tail(const std::string& name) const
 {
-    std::ifstream in(dir_ + "/" + name, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text = read_file(folder_ / name);
     const size_t shown = 2000;
     return text.size() > shown ? text.substr(text.size() - shown) : text;
 }
@@ -394,17 +337,12 @@ bool DosboxSession::wait_exit(int timeout_ms)
     return dosbox_.wait_exit(timeout_ms);
 }
 
-bool DosboxSession::read_file(const std::string& dos_name, std::string* bytes) const
+std::optional<std::string> DosboxSession::file_on_c(const std::string& dos_name) const
 {
-    std::error_code ignored;
-    for (const fs::directory_entry& entry : fs::directory_iterator(dir_ + "/c", ignored)) {
-        if (strcasecmp(entry.path().filename().c_str(), dos_name.c_str()))
-            continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        return true;
-    }
-    return false;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder_ / "c"))
+        if (strcasecmp(entry.path().filename().c_str(), dos_name.c_str()) == 0)
+            return read_file(entry.path());
+    return std::nullopt;
 }
 
 std::string DosboxSession::last_screen_text() const

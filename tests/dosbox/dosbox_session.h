@@ -8,10 +8,12 @@
 #include <stdint.h>
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/dosbox/screen_decoder.h"
+#include "tests/support/temporary_folder.h"
 
 namespace dosbox {
 
@@ -38,7 +40,7 @@ private:
 
 struct DosFile {
     std::string name;
-    std::vector<uint8_t> bytes;
+    std::string bytes;
 };
 
 struct DosboxOptions {
@@ -52,16 +54,10 @@ struct DosboxOptions {
 
 class DosboxSession {
 public:
-    DosboxSession() = default;
-    DosboxSession(const DosboxSession&) = delete;
-    DosboxSession& operator=(const DosboxSession&) = delete;
-    ~DosboxSession();
-
     // Starts DOSBox; with a screen also calibrates the decoder and checks
     // it on the calibration screen, then lets the program start.
     bool start(const DosboxOptions& options, std::string* error);
 
-    bool screenshot(Image* image, std::string* error);
     // Input as xdotool commands, e.g. {"key", "alt+f"} or {"click", "3"}.
     bool send(const std::vector<std::string>& xdotool_args, std::string* error);
     // Polls screenshots until the screen shows expected (the cursor cell
@@ -72,9 +68,8 @@ public:
     // Without a screen: true when DOSBox ended within timeout_ms.
     bool wait_exit(int timeout_ms);
     // A file of C: by its DOS name, whatever case the host gave it.
-    bool read_file(const std::string& dos_name, std::string* bytes) const;
+    std::optional<std::string> file_on_c(const std::string& dos_name) const;
 
-    const ScreenDecoder& decoder() const { return decoder_; }
     // The decoded rows of the last screenshot, for failure messages.
     std::string last_screen_text() const;
 
@@ -82,21 +77,19 @@ private:
     bool start_display(std::string* error);
     bool start_dosbox(const std::string& video, std::string* error);
     bool await_calibration_window(std::string* error);
-    bool write_config(const DosboxOptions& options, std::string* error);
+    void write_config(const DosboxOptions& options);
     bool screenshot(Image* image, int timeout_ms, std::string* error);
     bool calibrate(std::string* error);
     bool dosbox_ended();
     std::string log_tail(const std::string& name) const;
 
-    std::string dir_;
+    harness::TemporaryFolder folder_;  // first, so that it goes after the processes
     std::string display_;
     ChildProcess xvfb_;
     ChildProcess dosbox_;
     ScreenDecoder decoder_;
     Image last_;
 };
-
-std::vector<uint8_t> read_binary(const std::string& path);
 
 }  // namespace dosbox
 

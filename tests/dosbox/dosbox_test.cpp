@@ -7,11 +7,12 @@
 #include <thread>
 
 #include "tests/dosbox/dosbox_session.h"
-#include "tests/support/scenario.h"
+#include "tests/support/expected.h"
 #include "tools/builder/image_builder.h"
 
 namespace {
 
+using namespace harness;
 using dosbox::Cell;
 using dosbox::CellDifference;
 using dosbox::CellGrid;
@@ -23,86 +24,60 @@ const int exit_timeout_ms = 30000;
 // After the last key the screen must stay as it is for this long.
 const int settle_ms = 300;
 
-// One input: as xdotool gives it to DOSBox, and as the PC model gets it.
-struct Press {
-    std::vector<std::string> xdotool;
-    harness::Step dos;
-};
-
-Press ext(const char* name, uint8_t scan_code)
-{
-    return {{"key", name}, harness::ext(scan_code)};
-}
-
-Press character(char ch)
-{
-    return {{"key", std::string(1, ch)}, harness::key(static_cast<uint8_t>(ch))};
-}
-
-std::vector<Press> characters(const std::string& text)
-{
-    std::vector<Press> presses;
-    for (char ch : text)
-        presses.push_back(character(ch));
-    return presses;
-}
-
-const Press page_down = ext("Next", 0x51);
-const Press page_up = ext("Prior", 0x49);
-const Press home = ext("Home", 0x47);
-const Press end_key = ext("End", 0x4F);
-const Press up = ext("Up", 0x48);
-const Press down = ext("Down", 0x50);
-const Press f1 = ext("F1", 0x3B);
-const Press f2 = ext("F2", 0x3C);
-const Press f3 = ext("F3", 0x3D);
-const Press alt_f = ext("alt+f", 0x21);
-const Press backspace = {{"key", "BackSpace"}, harness::key(0x08)};
-const Press escape = {{"key", "Escape"}, harness::key(0x1B)};
-const Press enter = {{"key", "Return"}, harness::key(0x0D)};
-const Press space = {{"key", "space"}, harness::key(' ')};
-// The pointer rests inside the DOSBox window, which fills the display.
-// A click (press and release) is left out: whether the viewer sees the
+// The same input as xdotool gives it to DOSBox. The pointer rests inside DOSBox's window, which
+// fills the display. A left click (press and release) is left out: whether the viewer sees the
 // button still down depends on when DOSBox runs its code between the two.
-const Press left_held = {{"mousedown", "1"}, harness::left_press(true)};
-const Press right_click = {{"click", "3"}, harness::right_press()};
-
-std::string shown(const Press& press)
+std::vector<std::string> xdotool_command(const Step& step)
 {
-    std::string text;
-    for (const std::string& arg : press.xdotool)
-        text += (text.empty() ? "" : " ") + arg;
-    return text;
+    const std::pair<Step, std::vector<std::string>> named[] = {
+        {page_down, {"key", "Next"}},
+        {page_up, {"key", "Prior"}},
+        {home, {"key", "Home"}},
+        {end_key, {"key", "End"}},
+        {up, {"key", "Up"}},
+        {down, {"key", "Down"}},
+        {f1, {"key", "F1"}},
+        {f2, {"key", "F2"}},
+        {f3, {"key", "F3"}},
+        {alt_f, {"key", "alt+f"}},
+        {backspace, {"key", "BackSpace"}},
+        {escape, {"key", "Escape"}},
+        {enter, {"key", "Return"}},
+        {space, {"key", "space"}},
+        {left_press(true), {"mousedown", "1"}},
+        {right_press(), {"click", "3"}},
+    };
+    for (const auto& [known, command] : named)
+        if (known.inputs == step.inputs)
+            return command;
+    return {"key", std::string(1, step.inputs.at(0).value)};
 }
 
-std::vector<Press> operator+(std::vector<Press> a, const std::vector<Press>& b)
+// A step for each character, so that the screen is checked after each.
+std::vector<Step> one_by_one(const std::string& text)
 {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-std::vector<uint8_t> kevro_exe()
-{
-    return dosbox::read_binary(KEVRO_EXE);
+    std::vector<Step> steps;
+    for (char character : text)
+        steps.push_back(key(character));
+    return steps;
 }
 
 // The scenario as the PC model runs it: the executable DOSBox runs, on a
 // PC like DOSBox's (a VGA that answers the EGA request in colour, a mouse
 // driver), from the blank screen CALIB.COM hands over.
-harness::Scenario model_scenario(const std::vector<uint8_t>& exe, const std::string& tail,
-                                 const std::vector<Press>& presses)
+Scenario model_scenario(const std::string& exe, const std::string& tail,
+                        const std::vector<Step>& steps)
 {
-    harness::Scenario s;
-    s.executable = exe;
-    s.command_tail = tail;
-    s.ega = harness::EgaAnswer::colour;
-    s.mouse = harness::Mouse::driver;
-    for (const Press& press : presses)
-        s.steps.push_back(press.dos);
-    return s;
+    Scenario scenario;
+    scenario.executable = exe;
+    scenario.command_tail = tail;
+    scenario.ega_answer = pcmodel::ega_colour;
+    scenario.mouse = MouseVector::driver;
+    scenario.steps = steps;
+    return scenario;
 }
 
-CellGrid model_cells(const harness::Result& result)
+CellGrid model_cells(const Result& result)
 {
     CellGrid cells;
     for (int row = 0; row < dosbox::screen_rows; ++row)
@@ -111,12 +86,8 @@ CellGrid model_cells(const harness::Result& result)
     return cells;
 }
 
-bool cursor_visible(const harness::Result& result)
-{
-    return !(result.cursor_start & 0x20);
-}
-
-std::string describe(const std::vector<CellDifference>& differences, const DosboxSession& session)
+std::string describe_differences(const std::vector<CellDifference>& differences,
+                                 const DosboxSession& session)
 {
     std::string text;
     size_t shown = 0;
@@ -138,7 +109,7 @@ std::string command_line(const std::string& tail)
 
 // Whether DOSBox comes to show the screen the PC model ended with
 // (within timeout_ms; 0: the next screenshot shows it).
-::testing::AssertionResult shows_model_screen(DosboxSession& session, const harness::Result& model,
+::testing::AssertionResult shows_model_screen(DosboxSession& session, const Result& model,
                                               int timeout_ms, const std::string& when)
 {
     bool skip = cursor_visible(model);
@@ -149,34 +120,34 @@ std::string command_line(const std::string& tail)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "DOSBox and the PC model differ " << when << ":\n"
-           << describe(differences, session) << "The PC model's screen:\n"
-           << harness::describe(model);
+           << describe_differences(differences, session) << "The PC model's screen:\n"
+           << describe(model);
 }
 
 // Runs exe as KEVRO.EXE with tail in DOSBox, presses the keys one by one and
 // checks the screen before the first and after each against the PC model,
 // and once more a little after the last. The model's result after the
 // last key is left in *last.
-void play(DosboxSession& session, const std::vector<uint8_t>& exe, const std::string& tail,
-          const std::vector<Press>& presses, harness::Result* last)
+void play(DosboxSession& session, const std::string& exe, const std::string& tail,
+          const std::vector<Step>& steps, Result* last)
 {
     DosboxOptions options;
     options.files = {{"KEVRO.EXE", exe}};
     options.command_line = command_line(tail);
     std::string error;
     ASSERT_TRUE(session.start(options, &error)) << error;
-    for (size_t done = 0; done <= presses.size(); ++done) {
+    for (size_t done = 0; done <= steps.size(); ++done) {
         std::string when = "at the start";
         if (done) {
-            const Press& press = presses[done - 1];
-            ASSERT_TRUE(session.send(press.xdotool, &error)) << error;
-            when = "after " + shown(press) + " (input " + std::to_string(done) + ")";
+            std::vector<std::string> command = xdotool_command(steps[done - 1]);
+            ASSERT_TRUE(session.send(command, &error)) << error;
+            when =
+                "after " + command[0] + " " + command[1] + " (input " + std::to_string(done) + ")";
         }
-        std::vector<Press> so_far(presses.begin(), presses.begin() + done);
-        *last = harness::run_scenario(model_scenario(exe, tail, so_far), harness::Target::emulated);
-        ASSERT_TRUE(last->ending == harness::Ending::stalled ||
-                    last->ending == harness::Ending::exited)
-            << harness::describe(*last);
+        std::vector<Step> so_far(steps.begin(), steps.begin() + done);
+        *last = run_scenario(model_scenario(exe, tail, so_far), Target::emulated);
+        ASSERT_TRUE(last->ending == Ending::stalled || last->ending == Ending::exited)
+            << describe(*last);
         ASSERT_TRUE(shows_model_screen(session, *last, screen_timeout_ms, when));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(settle_ms));
@@ -193,13 +164,13 @@ TEST(DosboxMechanics, CalibratesAndReadsTheHandedOverScreen)
     ASSERT_TRUE(session.start(options, &error)) << error;
     CellGrid blank(dosbox::screen_cells, Cell{0x20, 0x07});
     std::vector<CellDifference> differences = session.await_screen(blank, 0, 0, screen_timeout_ms);
-    EXPECT_TRUE(differences.empty()) << describe(differences, session);
+    EXPECT_TRUE(differences.empty()) << describe_differences(differences, session);
 }
 
 struct ScreenCase {
     const char* name;
     std::string tail;
-    std::vector<Press> presses;
+    std::vector<Step> steps;
 };
 
 void PrintTo(const ScreenCase& c, std::ostream* out)
@@ -212,13 +183,8 @@ class Screens : public ::testing::TestWithParam<ScreenCase> {};
 TEST_P(Screens, DosboxShowsWhatThePcModelShows)
 {
     DosboxSession session;
-    harness::Result last;
-    play(session, kevro_exe(), GetParam().tail, GetParam().presses, &last);
-}
-
-std::vector<Press> find(const std::string& pattern)
-{
-    return std::vector<Press>{character('f')} + characters(pattern) + std::vector<Press>{enter};
+    Result last;
+    play(session, read_file(KEVRO_EXE), GetParam().tail, GetParam().steps, &last);
 }
 
 // "fisherman" is in the third chapter, on a page of its own, after a tab.
@@ -230,21 +196,19 @@ const ScreenCase screen_cases[] = {
     {"StandardOutput", " /s", {page_down}},
     {"PauseMode", " /p", {space, space}},
     {"BadSwitchOnScreen", " /x", {}},
-    {"HardCopyDeclined", " /h", {character('n')}},
-    {"FindHighlight", "", find("fisherman")},
-    {"RepeatFind", "", find("river") + std::vector<Press>{character('r')}},
-    {"FindMiss", "", find("zzq")},
-    {"FindWithBackspace", "",
-     std::vector<Press>{character('f')} + characters("fishx") + std::vector<Press>{backspace} +
-         characters("erman") + std::vector<Press>{enter}},
+    {"HardCopyDeclined", " /h", {key('n')}},
+    {"FindHighlight", "", one_by_one("ffisherman\r")},
+    {"RepeatFind", "", one_by_one("friver\rr")},
+    {"FindMiss", "", one_by_one("fzzq\r")},
+    {"FindWithBackspace", "", one_by_one("ffishx\berman\r")},
     {"NextChapter", "", {f2, f2}},
     {"HelpBox", "", {f1, down}},
-    {"PagePrompt", "", {character('5'), character('3'), enter}},
-    {"PagePromptCancelled", "", {page_down, character('5'), escape}},
-    {"SaveDeclined", "", {alt_f, character('n')}},
+    {"PagePrompt", "", {key('5'), key('3'), enter}},
+    {"PagePromptCancelled", "", {page_down, key('5'), escape}},
+    {"SaveDeclined", "", {alt_f, key('n')}},
     {"SaveEscapeQuits", "", {alt_f, escape}},
-    {"MouseHeldMovesUpALine", "", {page_down, left_held}},
-    {"MouseRightQuits", "", {page_down, right_click}},
+    {"MouseHeldMovesUpALine", "", {page_down, left_press(true)}},
+    {"MouseRightQuits", "", {page_down, right_press()}},
 };
 
 INSTANTIATE_TEST_SUITE_P(, Screens, ::testing::ValuesIn(screen_cases),
@@ -252,46 +216,15 @@ INSTANTIATE_TEST_SUITE_P(, Screens, ::testing::ValuesIn(screen_cases),
                              return std::string(info.param.name);
                          });
 
-// The document's lines as the builder stored them: CR LF or LF ends one.
-std::vector<std::string> document_lines()
-{
-    std::vector<uint8_t> bytes = dosbox::read_binary(KEVRO_DOCUMENT);
-    std::vector<std::string> lines(1);
-    for (uint8_t byte : bytes) {
-        if (byte == '\n')
-            lines.emplace_back();
-        else
-            lines.back() += static_cast<char>(byte);
-    }
-    if (lines.back().empty())
-        lines.pop_back();
-    for (std::string& line : lines)
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-    return lines;
-}
-
-std::string plain_text_copy()
-{
-    std::string text;
-    for (const std::string& line : document_lines()) {
-        for (char ch : line)
-            text += ch == '\t' ? std::string(8, ' ') : std::string(1, ch);
-        text += "\r\n";
-    }
-    return text;
-}
-
 TEST(Save, AltFYesWritesThePlainTextCopy)
 {
     DosboxSession session;
-    harness::Result last;
-    play(session, kevro_exe(), "", {page_down, alt_f, character('y')}, &last);
+    Result last;
+    play(session, read_file(KEVRO_EXE), "", {page_down, alt_f, key('y')}, &last);
     if (HasFatalFailure())
         return;
-    std::string saved;
-    ASSERT_TRUE(session.read_file("KEVRO.TXT", &saved)) << "no KEVRO.TXT on C:";
-    EXPECT_EQ(saved, plain_text_copy());
+    std::optional<std::string> saved = session.file_on_c("KEVRO.TXT");
+    EXPECT_EQ(saved, plain_text(split_document(read_file(KEVRO_DOCUMENT))));
     EXPECT_EQ(saved, last.files["KEVRO.TXT"]);
 }
 
@@ -299,31 +232,27 @@ TEST(Redirected, BadSwitchWritesTheUsageText)
 {
     DosboxSession session;
     DosboxOptions options;
-    options.files = {{"KEVRO.EXE", kevro_exe()}};
+    options.files = {{"KEVRO.EXE", read_file(KEVRO_EXE)}};
     options.command_line = command_line(" /x > OUT.TXT");
     options.screen = false;
     std::string error;
     ASSERT_TRUE(session.start(options, &error)) << error;
     ASSERT_TRUE(session.wait_exit(exit_timeout_ms)) << "DOSBox did not end";
-    std::string out;
-    ASSERT_TRUE(session.read_file("OUT.TXT", &out)) << "no OUT.TXT on C:";
-    EXPECT_EQ(out, "\r\nThis program was generated by QUILLEX.  "
-                   "Syntax:  ComFile [/s/c/p/h]   where /s=use std output,"
-                   "/c=wait for retrace,/p=pause mode,/h:hard copy.\r\n"
-                   "Unknown Parameter.");
-    harness::Scenario s = model_scenario(kevro_exe(), " /x", {});
-    s.stdout_redirected = true;
-    harness::Result model = harness::run_scenario(s, harness::Target::emulated);
-    EXPECT_EQ(model.ending, harness::Ending::exited) << harness::describe(model);
+    std::optional<std::string> out = session.file_on_c("OUT.TXT");
+    EXPECT_EQ(out, usage_text);
+    Scenario scenario = model_scenario(read_file(KEVRO_EXE), " /x", {});
+    scenario.stdout_redirected = true;
+    Result model = run_scenario(scenario, Target::emulated);
+    EXPECT_EQ(model.ending, Ending::exited) << describe(model);
     EXPECT_EQ(out, model.stdout_bytes);
 }
 
-// Settings other than the shipped ones: a text attribute with bit 7 set
+// Settings other than the default ones: a text attribute with bit 7 set
 // (on DOSBox's VGA the viewer's 09h to port 3D8h does not stop blinking,
 // so that background shows dark and the text blinks), colour codes of a
 // bright background, and a document with code bytes, a tab, an FFh line
 // and chapter markers for F3 and F2.
-std::vector<uint8_t> settings_exe()
+std::string settings_exe()
 {
     const std::string marker(1, '\0');
     std::vector<std::string> lines = {
@@ -338,19 +267,17 @@ std::vector<uint8_t> settings_exe()
     lines.push_back("\t" + marker +
                     "Two: \xE0"
                     "at the end\xE2");
-    BuildSettings settings = default_settings();
+    SettingsBlock settings;
     settings.text_attribute = 0x9F;
     settings.bar_attribute = 0x70;
-    settings.colour_codes[1][0] = 0xCE;
-    BuildResult built = build_executable(dosbox::read_binary(KEVRO_VIEWER_IMAGE), lines, settings);
-    EXPECT_TRUE(built.ok) << built.error;
-    return built.exe;
+    settings.colour_codes[1].attribute = 0xCE;
+    return build_executable(lines, settings);
 }
 
 TEST(Settings, BlinkingTextAttributeCodesAndMarkers)
 {
     DosboxSession session;
-    harness::Result last;
+    Result last;
     play(session, settings_exe(), "", {f3, f2, f2}, &last);
 }
 

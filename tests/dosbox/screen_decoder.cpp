@@ -1,3 +1,4 @@
+// Glyphs and palette learnt from one screenshot, and cells read from others.
 #include "tests/dosbox/screen_decoder.h"
 
 #include <png.h>

@@ -65,12 +65,6 @@ public:
     // The 80 characters of a decoded row, '?' where no glyph matched.
     std::string row_text(const Image& image, int row) const;
 
-    // True when backgrounds 8-15 show as 0-7 (bit 7 of the attribute
-    // blinks instead of brightening the background).
-    bool blink() const { return blink_; }
-    // The lowest character whose glyph is identical to that of ch.
-    uint8_t look_alike(uint8_t ch) const { return look_alike_[ch]; }
-
 private:
     using Mask = std::vector<bool>;
     Mask cell_mask(const Image& image, int row, int column, uint32_t foreground) const;
@@ -83,9 +77,9 @@ private:
     std::array<uint32_t, 16> foreground_{};
     std::array<uint32_t, 16> background_{};
     std::array<Mask, 256> glyphs_;
-    std::array<uint8_t, 256> look_alike_{};
+    std::array<uint8_t, 256> look_alike_{};  // the lowest character with the same glyph
     std::map<Mask, uint8_t> by_mask_;
-    bool blink_ = false;
+    bool blink_ = false;  // backgrounds 8-15 show as 0-7: bit 7 of the attribute blinks
 };
 
 std::string describe_cell(const DecodedCell& cell);

@@ -1,33 +1,17 @@
+// The emulator runner: loading, counting, the rules it enforces, and its waits for input.
 #include "pc/emulator.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
+#include "tests/support/fresh_pc.h"
 
 namespace emulator {
 namespace {
 
 using pcmodel::Ending;
 
-// An MZ file with a two-paragraph header whose code and stack share the
-// prefix's segment, the code at offset 100h like a .COM program.
-std::vector<uint8_t> make_mz(const std::vector<uint8_t>& code)
-{
-    uint32_t size = 32 + static_cast<uint32_t>(code.size());
-    auto word = [](uint16_t v) { return std::vector<uint8_t>{uint8_t(v & 0xFF), uint8_t(v >> 8)}; };
-    std::vector<uint8_t> exe{'M', 'Z'};
-    for (uint16_t v : {uint16_t(size % 512), uint16_t((size + 511) / 512), uint16_t(0), uint16_t(2),
-                       uint16_t(0x0FF0), uint16_t(0xFFFF), uint16_t(0xFFF0), uint16_t(0xFFFE),
-                       uint16_t(0), uint16_t(0x0100), uint16_t(0xFFF0), uint16_t(0x1C)}) {
-        std::vector<uint8_t> bytes = word(v);
-        exe.insert(exe.end(), bytes.begin(), bytes.end());
-    }
-    exe.resize(32, 0);
-    exe.insert(exe.end(), code.begin(), code.end());
-    return exe;
-}
+using harness::make_mz;
 
 const std::vector<uint8_t> writes_hi_exits_3 = {
     0xB4, 0x40,        // mov ah, 40h
@@ -40,19 +24,14 @@ const std::vector<uint8_t> writes_hi_exits_3 = {
     0x90, 0x90, 'h',  'i',
 };
 
-class Runner : public ::testing::Test {
-protected:
-    std::unique_ptr<pcmodel::PcState> state = std::make_unique<pcmodel::PcState>();
-    pcmodel::PcState& pc = *state;
-    void SetUp() override { pcmodel::reset_state(pc); }
-};
+class Runner : public harness::FreshPc {};
 
 TEST_F(Runner, WritesToStandardOutputAndExits)
 {
     RunReport report = run_executable(pc, make_mz(writes_hi_exits_3), 1000);
     EXPECT_EQ(pc.ending, Ending::exited) << pc.message;
     EXPECT_EQ(pc.exit_code, 3);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(pc.stdout_bytes), pc.stdout_length), "hi");
+    EXPECT_EQ(pc.stdout_bytes.view(), "hi");
     EXPECT_EQ(report.instructions, 7u);
     EXPECT_EQ(report.lowest_sp, 0xFFFE);
     EXPECT_EQ(pc.memory[0x1000 * 16 + 0x100 + 20], 'h');
@@ -61,7 +40,7 @@ TEST_F(Runner, WritesToStandardOutputAndExits)
 TEST_F(Runner, CatchesRuleBreakers)
 {
     struct Case {
-        const char* what;
+        const char* name;
         std::vector<uint8_t> code;
         Ending ending;
         uint32_t address;
@@ -89,8 +68,8 @@ TEST_F(Runner, CatchesRuleBreakers)
         {"unanswered interrupt", {0xCD, 0x16}, Ending::crashed, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        pcmodel::reset_state(pc);
+        SCOPED_TRACE(c.name);
+        reset();
         run_executable(pc, make_mz(c.code), 1000);
         EXPECT_EQ(pc.ending, c.ending) << pc.message;
         EXPECT_EQ(pc.violation_address, c.address);
@@ -99,10 +78,33 @@ TEST_F(Runner, CatchesRuleBreakers)
 
 TEST_F(Runner, RefusesABrokenHeader)
 {
-    std::vector<uint8_t> exe = make_mz(writes_hi_exits_3);
+    std::string exe = make_mz(writes_hi_exits_3);
     exe[4] = 9;  // pages beyond the file
     run_executable(pc, exe, 1000);
     EXPECT_EQ(pc.ending, Ending::crashed);
+}
+
+TEST_F(Runner, TheProgramsWaitsAreOfferedToTheHandler)
+{
+    const struct {
+        uint8_t function;
+        bool key_needed;
+        uint8_t exit_code;
+    } cases[] = {{0x07, true, 'k'}, {0x08, true, 'k'}, {0x0B, false, 0xFF}};
+    for (const auto& c : cases) {
+        reset();
+        // Calls one input service and exits with what AL then holds.
+        std::string exe = make_mz({0xB4, c.function, 0xCD, 0x21, 0xB4, 0x4C, 0xCD, 0x21});
+        std::vector<bool> waits;
+        run_executable(pc, exe, 1000, [&](bool key_needed) {
+            waits.push_back(key_needed);
+            const pcmodel::ScriptInput k = {pcmodel::InputKind::key_byte, false, 'k'};
+            pcmodel::add_step(pc, &k, 1);
+        });
+        EXPECT_EQ(pc.ending, Ending::exited) << pc.message;
+        EXPECT_EQ(pc.exit_code, c.exit_code);
+        EXPECT_EQ(waits, std::vector<bool>{c.key_needed});
+    }
 }
 
 }  // namespace

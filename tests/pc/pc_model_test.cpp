@@ -1,20 +1,19 @@
+// The PC model's services answer as the BIOS, DOS and a mouse driver do.
 #include "pc/pc_model.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
+#include "tests/support/fresh_pc.h"
+#include "tests/support/keys.h"
 
 namespace pcmodel {
 namespace {
 
-class PcModel : public ::testing::Test {
-protected:
-    std::unique_ptr<PcState> state = std::make_unique<PcState>();
-    PcState& pc = *state;
-    void SetUp() override { reset_state(pc); }
+using namespace harness;
 
+class PcModel : public FreshPc {
+protected:
     uint8_t* screen_cell(int row, int column)
     {
         return segment_base(pc, video_segment(pc)) + row * 160 + column * 2;
@@ -26,21 +25,13 @@ protected:
             text += static_cast<char>(*screen_cell(row, column));
         return text;
     }
-    void type(std::initializer_list<ScriptInput> inputs)
+    void type(const std::vector<Step>& steps)
     {
-        add_step(pc, inputs.begin(), static_cast<uint16_t>(inputs.size()));
+        Step step = together(steps);
+        add_step(pc, step.inputs.data(), step.inputs.size());
     }
-    void write_text(const std::string& text)
-    {
-        write_handle(pc, 1, reinterpret_cast<const uint8_t*>(text.data()),
-                     static_cast<uint16_t>(text.size()));
-    }
+    void write_text(const std::string& text) { write_handle(pc, stdout_handle, text); }
 };
-
-ScriptInput key_byte(uint8_t b)
-{
-    return {InputKind::key_byte, false, b};
-}
 
 TEST_F(PcModel, TeletypeControlCharacters)
 {
@@ -57,7 +48,7 @@ TEST_F(PcModel, TeletypeControlCharacters)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        reset_state(pc);
+        reset();
         set_cursor(pc, c.row, c.column);
         write_text(c.text);
         EXPECT_EQ(pc.cursor_row, c.end_row);
@@ -72,7 +63,7 @@ TEST_F(PcModel, TeletypeKeepsAttributesAndDoesNotEraseOnBackspace)
     write_text("ab\bc\a");
     EXPECT_EQ(row_text(0).substr(0, 3), "ac ");
     EXPECT_EQ(screen_cell(0, 0)[1], 0x4E);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(pc.stdout_bytes), pc.stdout_length), "ab\bc\a");
+    EXPECT_EQ(pc.stdout_bytes.view(), "ab\bc\a");
 }
 
 TEST_F(PcModel, TeletypeScrollsAtTheLastRow)
@@ -95,7 +86,7 @@ TEST_F(PcModel, RedirectedOutputLeavesTheScreenAlone)
     write_text("hello");
     put_char(pc, '!');
     EXPECT_EQ(row_text(0), std::string(80, ' '));
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(pc.stdout_bytes), pc.stdout_length), "hello!");
+    EXPECT_EQ(pc.stdout_bytes.view(), "hello!");
 }
 
 TEST_F(PcModel, ScrollWindowUp)
@@ -138,16 +129,15 @@ TEST_F(PcModel, MonochromeAdapterWritesB000)
 TEST_F(PcModel, EgaAndEquipmentAnswers)
 {
     EXPECT_EQ(ega_info(pc, 0x0010), 0x0010);
-    pc.ega_mode = EgaMode::answer;
-    pc.ega_bx = 0x0103;
+    pc.ega_answer = 0x0103;
     EXPECT_EQ(ega_info(pc, 0x0010), 0x0103);
     EXPECT_EQ(equipment_word(pc), 0x0020);
 }
 
 TEST_F(PcModel, StepsArriveOnlyWhenTheProgramWaits)
 {
-    type({key_byte('a'), key_byte('b')});
-    type({key_byte(0), key_byte(0x51)});
+    type({key('a'), key('b')});
+    type({page_down});
     EXPECT_EQ(pc.next_step, 0u);
     EXPECT_EQ(input_status(pc), 0xFF);
     EXPECT_EQ(read_key(pc, false), 'a');
@@ -163,8 +153,8 @@ TEST_F(PcModel, StepsArriveOnlyWhenTheProgramWaits)
 
 TEST_F(PcModel, ReadingWaitsThroughMouseOnlySteps)
 {
-    type({{InputKind::right_press, false, 0}});
-    type({key_byte('k')});
+    type({right_press()});
+    type({key('k')});
     EXPECT_EQ(read_key(pc, true), 'k');
     EXPECT_EQ(pc.right_presses, 1);
 }
@@ -173,9 +163,8 @@ TEST_F(PcModel, ReadingWaitsThroughMouseOnlySteps)
 // goes on until the program has read it, and stalls if it never does.
 TEST_F(PcModel, MouseInputLeftInTheDriverDelaysTheStall)
 {
-    install_mouse_vector(pc, driver_segment, driver_offset);
-    pc.memory[driver_segment * 16 + driver_offset] = 0xEA;
-    type({key_byte('k'), {InputKind::left_press, false, 0}});
+    set_mouse_vector(pc, MouseVector::driver);
+    type({key('k'), left_press(false)});
     EXPECT_EQ(input_status(pc), 0xFF);
     EXPECT_EQ(read_key(pc, false), 'k');
     EXPECT_EQ(input_status(pc), 0x00);
@@ -184,8 +173,8 @@ TEST_F(PcModel, MouseInputLeftInTheDriverDelaysTheStall)
     input_status(pc);
     EXPECT_EQ(pc.ending, Ending::stalled);
 
-    reset_state(pc);
-    type({{InputKind::right_press, false, 0}});
+    reset();
+    type({right_press()});
     for (int poll = 0; poll < 5; ++poll)
         input_status(pc);
     EXPECT_EQ(pc.ending, Ending::stalled);
@@ -193,7 +182,7 @@ TEST_F(PcModel, MouseInputLeftInTheDriverDelaysTheStall)
 
 TEST_F(PcModel, CtrlCEndsTheRunOnlyWithBreakCheck)
 {
-    type({key_byte(3), key_byte(3)});
+    type({ctrl_c, ctrl_c});
     EXPECT_EQ(read_key(pc, false), 3);
     EXPECT_EQ(pc.ending, Ending::running);
     read_key(pc, true);
@@ -202,23 +191,18 @@ TEST_F(PcModel, CtrlCEndsTheRunOnlyWithBreakCheck)
 
 TEST_F(PcModel, MouseCountersResetWhenRead)
 {
-    install_mouse_vector(pc, driver_segment, driver_offset);
-    pc.memory[driver_segment * 16 + driver_offset] = 0xEA;
+    set_mouse_vector(pc, MouseVector::driver);
     EXPECT_EQ(mouse_reset(pc).ax, 0xFFFF);
-    type({{InputKind::left_press, true, 0},
-          {InputKind::left_press, true, 0},
-          {InputKind::vertical_motion, false, -7},
-          {InputKind::vertical_motion, false, -5},
-          {InputKind::horizontal_motion, false, 4}});
-    type({{InputKind::right_press, false, 0}});
+    type({left_press(true), left_press(true), motion(-7), motion(-5), motion_x(4)});
+    type({right_press()});
     input_status(pc);
     MousePressAnswer left = mouse_press_info(pc, 0);
     EXPECT_EQ(left.buttons, 1);
     EXPECT_EQ(left.count, 2);
     EXPECT_EQ(mouse_press_info(pc, 0).count, 0);
-    MouseMotionAnswer motion = mouse_motion(pc);
-    EXPECT_EQ(motion.vertical, -12);
-    EXPECT_EQ(motion.horizontal, 4);
+    MouseMotionAnswer moved = mouse_motion(pc);
+    EXPECT_EQ(moved.vertical, -12);
+    EXPECT_EQ(moved.horizontal, 4);
     EXPECT_EQ(mouse_motion(pc).vertical, 0);
     input_status(pc);
     EXPECT_EQ(mouse_press_info(pc, 0).buttons, 0);
@@ -227,12 +211,9 @@ TEST_F(PcModel, MouseCountersResetWhenRead)
 
 TEST_F(PcModel, MouseWithoutDriverIsACrash)
 {
-    for (bool iret : {false, true}) {
-        reset_state(pc);
-        if (iret) {
-            install_mouse_vector(pc, iret_vector_segment, iret_vector_offset);
-            pc.memory[iret_vector_segment * 16 + iret_vector_offset] = 0xCF;
-        }
+    for (MouseVector vector : {MouseVector::unset, MouseVector::iret}) {
+        reset();
+        set_mouse_vector(pc, vector);
         mouse_reset(pc);
         EXPECT_EQ(pc.ending, Ending::crashed);
     }
@@ -250,7 +231,7 @@ TEST_F(PcModel, RetracePatterns)
         {RetracePattern::always, {8, 8}},
     };
     for (const Case& c : cases) {
-        reset_state(pc);
+        reset();
         pc.retrace = c.pattern;
         uint32_t waits = 0;
         for (uint8_t expected : c.reads) {
@@ -264,13 +245,13 @@ TEST_F(PcModel, RetracePatterns)
     EXPECT_EQ(pc.mode_control, 0x09);
 }
 
-const uint8_t name[] = "kevro.txt";
-const uint8_t data[] = "0123456789";
+const std::string name = "kevro.txt";
+const std::string data = "0123456789";
 
 TEST_F(PcModel, FilesAndFaults)
 {
     struct Case {
-        const char* what;
+        const char* name;
         Faults faults;
         bool create_ok;
         std::vector<bool> write_ok;
@@ -278,48 +259,62 @@ TEST_F(PcModel, FilesAndFaults)
         uint32_t size;
     };
     const Case cases[] = {
-        {"no fault", {false, 0, 0xFFFFFFFF, 0}, true, {1, 1}, {10, 10}, 20},
-        {"create refused", {true, 0, 0xFFFFFFFF, 0}, false, {}, {}, 0},
-        {"second write refused", {false, 2, 0xFFFFFFFF, 0}, true, {1, 0, 1}, {10, 5, 10}, 20},
-        {"disk full", {false, 0, 14, 0}, true, {1, 1, 1}, {10, 4, 0}, 14},
+        {"no fault", {false, 0, 0xFFFFFFFF}, true, {1, 1}, {10, 10}, 20},
+        {"create refused", {true, 0, 0xFFFFFFFF}, false, {}, {}, 0},
+        {"second write refused", {false, 2, 0xFFFFFFFF}, true, {1, 0, 1}, {10, 5, 10}, 20},
+        {"disk full", {false, 0, 14}, true, {1, 1, 1}, {10, 4, 0}, 14},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        reset_state(pc);
-        pc.faults = c.faults;
-        CreateAnswer created = create_file(pc, name);
+        SCOPED_TRACE(c.name);
+        reset();
+        outputs.faults = c.faults;
+        DosAnswer created = create_file(pc, name, 0);
         ASSERT_EQ(created.ok, c.create_ok);
         if (!created.ok)
             continue;
         for (size_t i = 0; i < c.write_ok.size(); ++i) {
-            WriteAnswer answer = write_handle(pc, created.value, data, 10);
+            DosAnswer answer = write_handle(pc, created.value, data);
             EXPECT_EQ(answer.ok, c.write_ok[i]) << i;
             EXPECT_EQ(answer.value, c.written[i]) << i;
         }
         close_handle(pc, created.value);
-        EXPECT_STREQ(pc.files[0].name, "KEVRO.TXT");
-        EXPECT_EQ(pc.files[0].size, c.size);
-        EXPECT_FALSE(write_handle(pc, created.value, data, 1).ok);
+        EXPECT_EQ(outputs.files[0].name.view(), "KEVRO.TXT");
+        EXPECT_EQ(outputs.files[0].content.size, c.size);
+        EXPECT_FALSE(write_handle(pc, created.value, data.substr(0, 1)).ok);
     }
 }
 
 TEST_F(PcModel, CreateTruncatesAnExistingFile)
 {
-    uint16_t handle = create_file(pc, name).value;
-    write_handle(pc, handle, data, 10);
+    uint16_t handle = create_file(pc, name, 0).value;
+    write_handle(pc, handle, data);
     close_handle(pc, handle);
-    handle = create_file(pc, reinterpret_cast<const uint8_t*>("KEVRO.TXT")).value;
-    EXPECT_EQ(pc.files[0].size, 0u);
-    EXPECT_FALSE(pc.files[1].used);
+    handle = create_file(pc, "KEVRO.TXT", 0).value;
+    EXPECT_EQ(outputs.files[0].content.size, 0u);
+    EXPECT_EQ(outputs.files[1].name.view(), "");
 }
 
 TEST_F(PcModel, PrinterFailsAtTheNthWrite)
 {
-    pc.faults.printer_write_fails_at = 2;
-    EXPECT_TRUE(write_handle(pc, 4, data, 3).ok);
-    EXPECT_FALSE(write_handle(pc, 4, data, 3).ok);
-    EXPECT_TRUE(write_handle(pc, 4, data, 2).ok);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(pc.printer_bytes), pc.printer_length), "01201");
+    outputs.faults.printer_write_fails_at = 2;
+    EXPECT_TRUE(write_handle(pc, printer_handle, data.substr(0, 3)).ok);
+    EXPECT_FALSE(write_handle(pc, printer_handle, data.substr(0, 3)).ok);
+    EXPECT_TRUE(write_handle(pc, printer_handle, data.substr(0, 2)).ok);
+    EXPECT_EQ(outputs.printed.view(), "01201");
+}
+
+TEST_F(PcModel, PrinterInTextModeExpandsTabsAndStopsAt1Ah)
+{
+    const std::string text = "ab\tc\r\n\td\x1A!";
+    EXPECT_EQ(write_handle(pc, printer_handle, text).value, text.find('\x1A'));
+    const std::string cooked = "ab      c\r\n        d";
+    EXPECT_EQ(outputs.printed.view(), cooked);
+
+    uint16_t binary = get_device_word(pc, printer_handle).value | binary_mode_bit;
+    EXPECT_FALSE(set_device_word(pc, printer_handle, binary).ok) << "the high byte must be 0";
+    EXPECT_TRUE(set_device_word(pc, printer_handle, binary & 0xFF).ok);
+    EXPECT_EQ(write_handle(pc, printer_handle, text).value, text.size());
+    EXPECT_EQ(outputs.printed.view(), cooked + text);
 }
 
 TEST_F(PcModel, CallLogKeepsTheOrder)

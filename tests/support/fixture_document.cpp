@@ -1,3 +1,4 @@
+// The fixture document, filled with words to an exact size.
 #include "tests/support/fixture_document.h"
 
 #include <stdint.h>

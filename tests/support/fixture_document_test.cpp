@@ -1,8 +1,11 @@
+// The fixture document has the size and the shape that other tests rely on.
 #include "tests/support/fixture_document.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+#include "tests/support/expected.h"
 
 namespace {
 
@@ -18,7 +21,7 @@ TEST(FixtureDocument, SumsOfTheStoredAndWrittenForms)
     for (const std::string& line : lines) {
         records += 1 + line.size();
         tabs += count_of(line, '\t');
-        exported += line.size() + 7 * count_of(line, '\t') + 2;
+        exported += harness::with_tabs_expanded(line).size() + 2;
         hard_copy += line.size() + 2;
     }
     EXPECT_EQ(lines.size(), 410u);
@@ -28,7 +31,7 @@ TEST(FixtureDocument, SumsOfTheStoredAndWrittenForms)
     EXPECT_EQ(hard_copy, 21701u);
 }
 
-TEST(FixtureDocument, LinesHaveTheShippedShapes)
+TEST(FixtureDocument, LinesHaveTheSampleShapes)
 {
     std::vector<std::string> lines = make_fixture_document();
     EXPECT_EQ(lines[0].substr(0, 4), "\t\t\t\t");
@@ -38,7 +41,7 @@ TEST(FixtureDocument, LinesHaveTheShippedShapes)
         SCOPED_TRACE("line " + std::to_string(i + 1));
         ASSERT_GE(line.size(), 1u);
         EXPECT_LE(line.size(), 63u);
-        EXPECT_LE(line.size() + 7 * count_of(line, '\t'), 70u);
+        EXPECT_LE(harness::with_tabs_expanded(line).size(), 70u);
         for (size_t k = 0; k < line.size(); ++k) {
             unsigned char byte = line[k];
             bool leading_tab = byte == '\t' && (k == 0 || line[k - 1] == '\t');

@@ -1,3 +1,4 @@
+// Sets the PC up for a scenario, runs one of the two targets on it and reads the result.
 #include "tests/support/scenario.h"
 
 #include <signal.h>
@@ -8,8 +9,7 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 
@@ -33,71 +33,20 @@ namespace harness {
 
 namespace {
 
+using pcmodel::MemoryPc;
 using pcmodel::PcState;
 
-// --- Steps ---
+constexpr uint64_t instruction_limit = 200'000'000;  // emulated target
+constexpr unsigned time_limit_seconds = 30;          // host target
 
-Step single(Input::Kind kind, int16_t value, bool held = false)
+// The host build runs in a forked child, and leaves the machine to its parent.
+std::shared_ptr<MemoryPc> shared_machine()
 {
-    return Step{{Input{kind, value, held}}};
-}
-
-// --- The machine state, shared with a forked child ---
-
-class SharedState {
-public:
-    SharedState()
-    {
-        void* memory = mmap(nullptr, sizeof(PcState), PROT_READ | PROT_WRITE,
-                            MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-        if (memory == MAP_FAILED)
-            throw std::runtime_error("no shared mapping");
-        pc_ = static_cast<PcState*>(memory);
-    }
-    ~SharedState() { munmap(pc_, sizeof(PcState)); }
-    SharedState(const SharedState&) = delete;
-    SharedState& operator=(const SharedState&) = delete;
-    PcState& pc() { return *pc_; }
-
-private:
-    PcState* pc_;
-};
-
-const std::vector<uint8_t>& viewer_image()
-{
-    static const std::vector<uint8_t> image = [] {
-        std::ifstream file(KEVRO_VIEWER_IMAGE, std::ios::binary);
-        if (!file)
-            throw std::runtime_error("no viewer image " KEVRO_VIEWER_IMAGE);
-        return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {});
-    }();
-    return image;
-}
-
-struct Program {
-    std::vector<uint8_t> exe;
-    uint16_t document_offset;
-};
-
-Program build_program(const Scenario& s)
-{
-    if (!s.executable.empty())
-        return {s.executable, static_cast<uint16_t>(0x100 + viewer_image().size())};
-    BuildSettings settings{s.text_attribute, s.bar_attribute, {}, s.source_name};
-    memcpy(settings.colour_codes, s.colour_codes, sizeof settings.colour_codes);
-    BuildResult built = build_executable(viewer_image(), s.lines, settings);
-    if (!built.ok)
-        throw std::runtime_error("image builder: " + built.error);
-    return {built.exe, built.document_offset};
-}
-
-pcmodel::ScriptInput script_input(const Input& input)
-{
-    const pcmodel::InputKind kinds[] = {
-        pcmodel::InputKind::key_byte, pcmodel::InputKind::left_press,
-        pcmodel::InputKind::right_press, pcmodel::InputKind::vertical_motion,
-        pcmodel::InputKind::horizontal_motion};
-    return {kinds[static_cast<int>(input.kind)], input.held, input.value};
+    void* memory =
+        mmap(nullptr, sizeof(MemoryPc), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        throw std::runtime_error("no shared mapping");
+    return {new (memory) MemoryPc, [](MemoryPc* machine) { munmap(machine, sizeof *machine); }};
 }
 
 void add_steps(PcState& pc, const std::vector<Step>& steps)
@@ -107,82 +56,55 @@ void add_steps(PcState& pc, const std::vector<Step>& steps)
     for (const Step& step : steps) {
         if (step.inputs.size() > pcmodel::max_step_inputs)
             throw std::runtime_error("too many inputs in one step");
-        pcmodel::ScriptInput inputs[pcmodel::max_step_inputs];
-        for (size_t i = 0; i < step.inputs.size(); ++i)
-            inputs[i] = script_input(step.inputs[i]);
-        pcmodel::add_step(pc, inputs, static_cast<uint16_t>(step.inputs.size()));
+        pcmodel::add_step(pc, step.inputs.data(), step.inputs.size());
     }
 }
 
-void set_mouse(PcState& pc, const Scenario& s)
-{
-    if (s.mouse == Mouse::none)
-        return;
-    bool iret = s.mouse == Mouse::iret_vector;
-    uint16_t segment = iret ? pcmodel::iret_vector_segment : pcmodel::driver_segment;
-    uint16_t offset = iret ? pcmodel::iret_vector_offset : pcmodel::driver_offset;
-    pcmodel::install_mouse_vector(pc, segment, offset);
-    pc.memory[segment * 16u + offset] = iret ? 0xCF : 0xEA;
-    pc.mouse_reset_ax = s.mouse_reset_answer;
-}
-
-void set_ega(PcState& pc, const Scenario& s)
-{
-    const uint16_t answers[] = {0, 0x0003, 0x0103, s.ega_raw_bx};
-    pc.ega_mode = s.ega == EgaAnswer::none ? pcmodel::EgaMode::no_answer : pcmodel::EgaMode::answer;
-    pc.ega_bx = answers[static_cast<int>(s.ega)];
-}
-
-void set_screen(PcState& pc, const Scenario& s)
+void set_screen(PcState& pc, const Scenario& scenario)
 {
     uint8_t* screen = pcmodel::segment_base(pc, pcmodel::video_segment(pc));
     for (int cell = 0; cell < 80 * 25; ++cell) {
         int row = cell / 80, column = cell % 80;
-        bool text = row < static_cast<int>(s.screen_text.size()) &&
-                    column < static_cast<int>(s.screen_text[row].size());
-        screen[cell * 2] = text ? s.screen_text[row][column] : ' ';
-        screen[cell * 2 + 1] = s.screen_attribute;
+        bool text = row < static_cast<int>(scenario.screen_text.size()) &&
+                    column < static_cast<int>(scenario.screen_text[row].size());
+        screen[cell * 2] = text ? scenario.screen_text[row][column] : ' ';
+        screen[cell * 2 + 1] = scenario.screen_attribute;
     }
 }
 
-void prepare(PcState& pc, const Scenario& s)
+void prepare(PcState& pc, const Scenario& scenario)
 {
-    pcmodel::reset_state(pc);
-    pc.monochrome = s.adapter == Adapter::monochrome;
-    set_ega(pc, s);
-    pc.equipment = s.equipment;
-    set_mouse(pc, s);
-    pc.cursor_row = s.cursor_row;
-    pc.cursor_column = s.cursor_column;
-    pc.cursor_start = s.cursor_start;
-    pc.cursor_end = s.cursor_end;
-    set_screen(pc, s);
-    pc.stdout_redirected = s.stdout_redirected;
-    pc.retrace = s.retrace;
-    pc.faults = {s.faults.create_refused, s.faults.file_write_refused_at, s.faults.disk_free,
-                 s.faults.printer_write_fails_at};
-    add_steps(pc, s.steps);
-    if (s.command_tail.size() > 126)
-        throw std::runtime_error("command tail too long");
-    pcmodel::set_command_tail(pc, reinterpret_cast<const uint8_t*>(s.command_tail.data()),
-                              static_cast<uint8_t>(s.command_tail.size()));
+    pc.monochrome = scenario.monochrome;
+    pc.equipment = scenario.equipment.value_or(scenario.monochrome ? 0x0030 : 0x0020);
+    pc.ega_answer = scenario.ega_answer;
+    pcmodel::set_mouse_vector(pc, scenario.mouse);
+    pc.mouse_reset_answer = scenario.mouse_reset_answer;
+    pc.cursor_row = scenario.cursor_row;
+    pc.cursor_column = scenario.cursor_column;
+    pc.cursor_start = scenario.cursor_start;
+    pc.cursor_end = scenario.cursor_end;
+    set_screen(pc, scenario);
+    pc.stdout_redirected = scenario.stdout_redirected;
+    pc.retrace = scenario.retrace;
+    pc.printer_device_word = scenario.printer_device_word;
+    pc.refused_device_call = scenario.refused_device_call;
+    add_steps(pc, scenario.steps);
+    pcmodel::set_command_tail(pc, scenario.command_tail);
 }
 
-// --- The two targets ---
-
-[[noreturn]] void run_child(PcState& pc, const Program& program)
+[[noreturn]] void run_child(PcState& pc, std::string_view exe)
 {
-    uint32_t header = (program.exe[8] | program.exe[9] << 8) * 16u;
-    uint8_t* image = pcmodel::segment_base(pc, pcmodel::psp_segment) + 0x100;
-    memcpy(image, program.exe.data() + header, program.exe.size() - header);
-    sim_attach(&pc, program.document_offset);
+    std::string_view image = exe.substr(mz_header_size);
+    memcpy(pcmodel::segment_base(pc, pcmodel::psp_segment) + image_offset, image.data(),
+           image.size());
+    sim_attach(&pc, image_offset + viewer_image().size());
     run_viewer();
 }
 
-void wait_for_child(PcState& pc, pid_t child, unsigned seconds)
+void wait_for_child(PcState& pc, pid_t child)
 {
     const timespec pause{0, 2000000};
-    time_t deadline = time(nullptr) + seconds;
+    time_t deadline = time(nullptr) + time_limit_seconds;
     int status = 0;
     while (waitpid(child, &status, WNOHANG) == 0) {
         if (time(nullptr) >= deadline) {
@@ -204,100 +126,51 @@ void wait_for_child(PcState& pc, pid_t child, unsigned seconds)
     pcmodel::end_run(pc, pcmodel::Ending::crashed, message);
 }
 
-void run_host(PcState& pc, const Program& program, const Scenario& s)
+void run_host(PcState& pc, std::string_view exe)
 {
     fflush(nullptr);
     pid_t child = fork();
     if (child < 0)
         throw std::runtime_error("fork failed");
     if (child == 0)
-        run_child(pc, program);
-    wait_for_child(pc, child, s.time_limit_seconds);
+        run_child(pc, exe);
+    wait_for_child(pc, child);
 }
 
-std::string bytes(const uint8_t* data, uint32_t length)
+Result read_result(PcState& pc, const pcmodel::MemoryOutputs& outputs)
 {
-    return std::string(reinterpret_cast<const char*>(data), length);
-}
-
-Result read_result(PcState& pc)
-{
-    Result r;
-    r.ending = pc.ending;
-    r.exit_code = pc.exit_code;
-    r.violation_address = pc.violation_address;
-    r.message = pc.message;
-    r.monochrome = pc.monochrome;
+    Result result;
+    result.ending = pc.ending;
+    result.exit_code = pc.exit_code;
+    result.violation_address = pc.violation_address;
+    result.message = pc.message;
+    result.monochrome = pc.monochrome;
     const uint8_t* colour = pcmodel::segment_base(pc, pcmodel::colour_segment);
     const uint8_t* mono = pcmodel::segment_base(pc, pcmodel::monochrome_segment);
-    r.colour_video.assign(colour, colour + pcmodel::video_size);
-    r.monochrome_video.assign(mono, mono + pcmodel::video_size);
-    r.cursor_row = pc.cursor_row;
-    r.cursor_column = pc.cursor_column;
-    r.cursor_start = pc.cursor_start;
-    r.cursor_end = pc.cursor_end;
-    r.border = pc.border;
-    r.border_set = pc.border_set;
-    r.mode_control = pc.mode_control;
-    r.mode_control_written = pc.mode_control_written;
-    r.retrace_reads = pc.retrace_reads;
-    r.retrace_waits = pc.retrace_waits;
-    r.bells = pc.bells;
-    r.stdout_bytes = bytes(pc.stdout_bytes, pc.stdout_length);
-    r.printer_bytes = bytes(pc.printer_bytes, pc.printer_length);
-    for (const pcmodel::ModelFile& file : pc.files)
-        if (file.used)
-            r.files[file.name] = bytes(file.data, file.size);
-    uint32_t logged = pc.call_count < pcmodel::max_calls ? pc.call_count : pcmodel::max_calls;
-    r.calls.assign(pc.calls, pc.calls + logged);
-    return r;
+    result.colour_video.assign(colour, colour + pcmodel::video_size);
+    result.monochrome_video.assign(mono, mono + pcmodel::video_size);
+    result.cursor_row = pc.cursor_row;
+    result.cursor_column = pc.cursor_column;
+    result.cursor_start = pc.cursor_start;
+    result.cursor_end = pc.cursor_end;
+    result.border = pc.border;
+    result.border_set = pc.border_set;
+    result.mode_control = pc.mode_control;
+    result.mode_control_written = pc.mode_control_written;
+    result.retrace_reads = pc.retrace_reads;
+    result.retrace_waits = pc.retrace_waits;
+    result.bells = pc.bells;
+    result.stdout_bytes = pc.stdout_bytes.view();
+    result.printer_bytes = outputs.printed.view();
+    result.printer_device_word = pc.printer_device_word;
+    for (const pcmodel::MemoryFile& file : outputs.files)
+        if (file.name.size)
+            result.files.emplace(file.name.view(), file.content.view());
+    result.calls.assign(pc.calls, pc.calls + std::min<size_t>(pc.call_count, pcmodel::max_calls));
+    return result;
 }
 
 }  // namespace
-
-Step key(uint8_t ch)
-{
-    return single(Input::Kind::key_byte, ch);
-}
-
-Step ext(uint8_t scan_code)
-{
-    return step({single(Input::Kind::key_byte, 0), single(Input::Kind::key_byte, scan_code)});
-}
-
-Step keys(const std::string& text)
-{
-    Step result;
-    for (char ch : text)
-        result.inputs.push_back(
-            {Input::Kind::key_byte, static_cast<int16_t>(static_cast<uint8_t>(ch)), false});
-    return result;
-}
-
-Step left_press(bool held)
-{
-    return single(Input::Kind::left_press, 0, held);
-}
-Step right_press()
-{
-    return single(Input::Kind::right_press, 0);
-}
-Step motion(int16_t vertical)
-{
-    return single(Input::Kind::vertical_motion, vertical);
-}
-Step motion_x(int16_t horizontal)
-{
-    return single(Input::Kind::horizontal_motion, horizontal);
-}
-
-Step step(std::initializer_list<Step> parts)
-{
-    Step result;
-    for (const Step& part : parts)
-        result.inputs.insert(result.inputs.end(), part.inputs.begin(), part.inputs.end());
-    return result;
-}
 
 uint8_t Result::cell_char(int row, int column) const
 {
@@ -319,7 +192,7 @@ std::string Result::row_text(int row) const
     return text;
 }
 
-std::vector<ServiceCall> Result::calls_of(pcmodel::Service service, int function) const
+std::vector<ServiceCall> Result::calls_of(Service service, int function) const
 {
     std::vector<ServiceCall> found;
     for (const ServiceCall& call : calls)
@@ -330,16 +203,18 @@ std::vector<ServiceCall> Result::calls_of(pcmodel::Service service, int function
 
 Result run_scenario(const Scenario& scenario, Target target)
 {
-    Program program = build_program(scenario);
-    SharedState shared;
-    PcState& pc = shared.pc();
-    prepare(pc, scenario);
-    emulator::RunReport report{0, 0xFFFF};
+    std::string exe = scenario.executable.empty()
+                          ? build_executable(scenario.lines, scenario.settings)
+                          : scenario.executable;
+    std::shared_ptr<MemoryPc> machine = shared_machine();
+    machine->outputs.faults = scenario.faults;
+    prepare(machine->pc, scenario);
+    emulator::RunReport report;
     if (target == Target::host)
-        run_host(pc, program, scenario);
+        run_host(machine->pc, exe);
     else
-        report = emulator::run_executable(pc, program.exe, scenario.instruction_limit);
-    Result result = read_result(pc);
+        report = emulator::run_executable(machine->pc, exe, instruction_limit);
+    Result result = read_result(machine->pc, machine->outputs);
     result.instructions = report.instructions;
     result.lowest_sp = report.lowest_sp;
     return result;
@@ -368,7 +243,7 @@ std::string describe(const Result& result)
 
 std::string target_name(const ::testing::TestParamInfo<Target>& info)
 {
-    return info.param == Target::host ? "host" : "emulated";
+    return ::testing::PrintToString(info.param);
 }
 
 }  // namespace harness

@@ -7,78 +7,41 @@
 
 #include <stdint.h>
 
-#include <initializer_list>
+#include <gtest/gtest.h>
+
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
+#include "document/settings.h"
+#include "pc/memory_outputs.h"
 #include "pc/pc_model.h"
+#include "tests/support/keys.h"
 
 namespace harness {
 
+using pcmodel::DeviceCall;
 using pcmodel::Ending;
+using pcmodel::Faults;
+using pcmodel::MouseVector;
+using pcmodel::RetracePattern;
+using pcmodel::Service;
 using pcmodel::ServiceCall;
 
-// One input the reader makes while the program waits.
-struct Input {
-    enum class Kind : uint8_t {
-        key_byte,    // value: a byte as DOS delivers it
-        left_press,  // held: still down when the program looks
-        right_press,
-        vertical_motion,    // value: counts, positive downward
-        horizontal_motion,  // value: counts, positive right
-    };
-    Kind kind;
-    int16_t value;
-    bool held;
-};
-
-// A group of inputs delivered together, when the program next waits.
-struct Step {
-    std::vector<Input> inputs;
-};
-
-Step key(uint8_t ch);                // one character
-Step ext(uint8_t scan_code);         // 00h then the scan code
-Step keys(const std::string& text);  // every byte of text, typed ahead
-Step left_press(bool held = false);
-Step right_press();
-Step motion(int16_t vertical);
-Step motion_x(int16_t horizontal);
-Step step(std::initializer_list<Step> parts);  // all parts in one step
-
-enum class Adapter : uint8_t { colour, monochrome };
-enum class EgaAnswer : uint8_t { none, colour, monochrome, raw };
-enum class Mouse : uint8_t { none, iret_vector, driver };
-using Retrace = pcmodel::RetracePattern;
-
-struct Faults {
-    bool create_refused = false;
-    uint16_t file_write_refused_at = 0;   // Nth write to a created file; 0 never
-    uint32_t disk_free = 0xFFFFFFFFu;     // bytes that fit on the disk
-    uint16_t printer_write_fails_at = 0;  // Nth printer write; 0 never
-};
-
 struct Scenario {
-    // The document and its settings (used when executable is empty).
+    // The document and its settings, or in their place a ready-made executable.
     std::vector<std::string> lines;
-    uint8_t text_attribute = 0x1F;
-    uint8_t bar_attribute = 0x4E;
-    uint8_t colour_codes[3][2] = {{0x20, 0xE0}, {0x50, 0xE1}, {0x07, 0xE2}};
-    std::string source_name = "KEVRO.TXT";
-    // A ready-made MZ executable instead of a built one.
-    std::vector<uint8_t> executable;
+    SettingsBlock settings;
+    std::string executable;
 
     std::string command_tail;  // e.g. "" or " /s"
 
-    Adapter adapter = Adapter::colour;
-    EgaAnswer ega = EgaAnswer::none;
-    uint16_t ega_raw_bx = 0;  // the answer for EgaAnswer::raw
-    uint16_t equipment = 0x0020;
-    Mouse mouse = Mouse::none;
+    bool monochrome = false;
+    std::optional<uint16_t> equipment;   // by default the word that names the adapter
+    std::optional<uint16_t> ega_answer;  // by default there is no EGA
+    MouseVector mouse = MouseVector::unset;
     uint16_t mouse_reset_answer = 0xFFFF;
 
     uint8_t cursor_row = 0, cursor_column = 0;
@@ -89,12 +52,11 @@ struct Scenario {
     uint8_t screen_attribute = 0x07;
 
     bool stdout_redirected = false;
-    Retrace retrace = Retrace::every_third;
+    RetracePattern retrace = RetracePattern::every_third;
+    uint16_t printer_device_word = pcmodel::printer_in_text_mode;
+    DeviceCall refused_device_call = DeviceCall::none;
     Faults faults;
     std::vector<Step> steps;
-
-    uint64_t instruction_limit = 200000000;  // emulated target
-    unsigned time_limit_seconds = 30;        // host target
 };
 
 struct Result {
@@ -116,6 +78,7 @@ struct Result {
     uint32_t bells = 0;
     std::string stdout_bytes;
     std::string printer_bytes;
+    uint16_t printer_device_word = 0;
     std::map<std::string, std::string> files;
     std::vector<ServiceCall> calls;
 
@@ -127,7 +90,7 @@ struct Result {
     uint8_t cell_attr(int row, int column) const;
     std::string row_text(int row) const;  // 80 characters
     // Calls of one service (and function, unless -1), in order.
-    std::vector<ServiceCall> calls_of(pcmodel::Service service, int function = -1) const;
+    std::vector<ServiceCall> calls_of(Service service, int function = -1) const;
 };
 
 enum class Target { host, emulated };
@@ -139,7 +102,7 @@ std::ostream& operator<<(std::ostream& out, Target target);
 std::string describe(const Result& result);
 
 // Scenario tests that run on both targets:
-//   class Paging : public harness::BothTargets {};
+//   class Paging : public BothTargets {};
 //   TEST_P(Paging, PgDnShowsTheSecondPage) { ... run_scenario(s, GetParam()) }
 //   KEVRO_BOTH_TARGETS(Paging);
 class BothTargets : public ::testing::TestWithParam<Target> {};

@@ -1,18 +1,14 @@
 // Which keys the command keys claim: none in pause mode, and none of the
 // neighbours of the function keys they use.
-#include "tests/viewer/command_support.h"
-
-using namespace commands;
-using harness::ext;
-using harness::key;
-using harness::Step;
+#include "tests/support/expected.h"
 
 namespace {
 
-class CommandKeys : public harness::BothTargets {};
+using namespace harness;
 
-// An unclaimed key paints nothing and leaves the line counter at the top
-// line, so the PgDn behind it paints the same page again.
+class CommandKeys : public BothTargets {};
+
+// An unclaimed key does nothing, so the PgDn behind it shows the next page.
 TEST_P(CommandKeys, NeighboursOfTheCommandKeysAreNotClaimed)
 {
     const uint8_t unclaimed[] = {
@@ -25,11 +21,11 @@ TEST_P(CommandKeys, NeighboursOfTheCommandKeysAreNotClaimed)
     };
     for (uint8_t scan_code : unclaimed) {
         SCOPED_TRACE(testing::Message() << "scan code " << std::hex << int(scan_code));
-        harness::Scenario scenario = numbered_document(100);
-        scenario.steps = {ext(scan_page_down), ext(scan_code), ext(scan_page_down)};
-        harness::Result result = harness::run_scenario(scenario, GetParam());
-        ASSERT_EQ(result.ending, harness::Ending::stalled) << harness::describe(result);
-        EXPECT_EQ(line_on_row(result, 0), 24);
+        Scenario scenario = numbered_document(100);
+        scenario.steps = {page_down, extended(scan_code), page_down};
+        Result result = run_scenario(scenario, GetParam());
+        ASSERT_EQ(result.ending, Ending::stalled) << describe(result);
+        EXPECT_EQ(line_on_row(result, 0), 48);
         EXPECT_EQ(result.stdout_bytes, "");
         EXPECT_EQ(result.bells, 0u);
         EXPECT_TRUE(result.files.empty());
@@ -40,12 +36,11 @@ TEST_P(CommandKeys, NeighboursOfTheCommandKeysAreNotClaimed)
 // In pause mode every key but ESC shows the next page, command keys too.
 TEST_P(CommandKeys, PauseModeClaimsNoCommandKey)
 {
-    harness::Scenario scenario = numbered_document(200);
+    Scenario scenario = numbered_document(200);
     scenario.command_tail = " /p";
-    scenario.steps = {ext(scan_f7),    key('r'),        ext(scan_f1), key('f'),
-                      ext(scan_alt_f), ext(scan_alt_h), ext(scan_f2), key('5')};
-    harness::Result result = harness::run_scenario(scenario, GetParam());
-    ASSERT_EQ(result.ending, harness::Ending::stalled) << harness::describe(result);
+    scenario.steps = {f7, key('r'), f1, key('f'), alt_f, alt_h, f2, key('5')};
+    Result result = run_scenario(scenario, GetParam());
+    ASSERT_EQ(result.ending, Ending::stalled) << describe(result);
     EXPECT_EQ(line_on_row(result, 0), 8 * 24);
     EXPECT_EQ(bar_cells(result, 0, 79), pause_bar);
     EXPECT_EQ(result.stdout_bytes.find("Find:"), std::string::npos);
@@ -56,6 +51,16 @@ TEST_P(CommandKeys, PauseModeClaimsNoCommandKey)
     EXPECT_EQ(result.bells, 0u);
     EXPECT_TRUE(result.files.empty());
     EXPECT_EQ(result.printer_bytes, "");
+}
+
+TEST_P(CommandKeys, CtrlCAtAPromptIsLeftToDos)
+{
+    for (const Step& opener : {f7, key('5')}) {
+        Scenario scenario = numbered_document(100);
+        scenario.steps = {opener, ctrl_c};
+        Result result = run_scenario(scenario, GetParam());
+        EXPECT_EQ(result.ending, Ending::break_key) << describe(result);
+    }
 }
 
 KEVRO_BOTH_TARGETS(CommandKeys);

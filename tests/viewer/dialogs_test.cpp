@@ -1,19 +1,12 @@
 // The help box and the save and printer questions: what they show, and
 // what each answer leads to once the question has gone.
-#include "tests/viewer/command_support.h"
-
-using namespace commands;
-using harness::ext;
-using harness::key;
-using harness::keys;
-using harness::left_press;
-using harness::motion;
-using harness::right_press;
-using harness::Step;
+#include "tests/support/expected.h"
 
 namespace {
 
-class Dialogs : public harness::BothTargets {};
+using namespace harness;
+
+class Dialogs : public BothTargets {};
 
 struct HelpCase {
     const char* name;
@@ -34,16 +27,13 @@ TEST_P(Dialogs, HelpBoxIsWrittenOverABlankedWindow)
     ASSERT_EQ(box.size(), 656u);
     for (const HelpCase& c : cases) {
         SCOPED_TRACE(c.name);
-        harness::Scenario scenario = numbered_document(100);
-        scenario.colour_codes[2][0] = 0x3A;
-        if (c.monochrome) {
-            scenario.adapter = harness::Adapter::monochrome;
-            scenario.equipment = 0x0030;
-        }
+        Scenario scenario = numbered_document(100);
+        scenario.settings.colour_codes[2].attribute = 0x3A;
+        scenario.monochrome = c.monochrome;
         scenario.stdout_redirected = c.redirected;
-        scenario.steps = {ext(scan_f1)};
-        harness::Result result = harness::run_scenario(scenario, GetParam());
-        ASSERT_EQ(result.ending, harness::Ending::stalled) << harness::describe(result);
+        scenario.steps = {f1};
+        Result result = run_scenario(scenario, GetParam());
+        ASSERT_EQ(result.ending, Ending::stalled) << describe(result);
         EXPECT_EQ(result.stdout_bytes, box);
         for (int row = 0; row < 16; ++row) {
             std::string shown = c.redirected ? std::string(39, ' ') : box.substr(row * 41, 39);
@@ -82,27 +72,26 @@ TEST_P(Dialogs, EachAnswerLeadsWhereItShould)
 {
     const After restored = After::restored, moved = After::moved;
     const AnswerCase cases[] = {
-        {"help: ESC", Dialog::help, {key(escape)}, restored, 24, false},
+        {"help: ESC", Dialog::help, {escape}, restored, 24, false},
         {"help: right button", Dialog::help, {right_press()}, restored, 24, false},
         {"help: other input is dropped until ESC",
          Dialog::help,
-         {key('5'), key('x'), ext(scan_f2), ext(scan_page_down), left_press(), left_press(true),
-          motion(20), key(escape)},
+         {key('5'), key('x'), f2, page_down, left_press(), left_press(true), motion(20), escape},
          restored,
          24,
          false},
         {"save: y", Dialog::save, {key('y')}, restored, 24, true},
         {"save: Y", Dialog::save, {key('Y')}, restored, 24, true},
-        {"save: extended 59h", Dialog::save, {ext(0x59)}, restored, 24, true},
-        {"save: extended 79h", Dialog::save, {ext(0x79)}, restored, 24, true},
-        {"save: ESC", Dialog::save, {key(escape)}, After::quits, 0, false},
+        {"save: extended 59h", Dialog::save, {shift_f6}, restored, 24, true},
+        {"save: extended 79h", Dialog::save, {alt_2}, restored, 24, true},
+        {"save: ESC", Dialog::save, {escape}, After::quits, 0, false},
         {"save: right button", Dialog::save, {right_press()}, After::quits, 0, false},
-        {"save: PgDn", Dialog::save, {ext(scan_page_down)}, moved, 48, false},
-        {"save: PgUp", Dialog::save, {ext(scan_page_up)}, moved, 0, false},
-        {"save: Up", Dialog::save, {ext(scan_up)}, moved, 23, false},
-        {"save: Down", Dialog::save, {ext(scan_down)}, moved, 25, false},
-        {"save: Home", Dialog::save, {ext(scan_home)}, moved, 0, false},
-        {"save: End", Dialog::save, {ext(scan_end)}, moved, 76, false},
+        {"save: PgDn", Dialog::save, {page_down}, moved, 48, false},
+        {"save: PgUp", Dialog::save, {page_up}, moved, 0, false},
+        {"save: Up", Dialog::save, {up}, moved, 23, false},
+        {"save: Down", Dialog::save, {down}, moved, 25, false},
+        {"save: Home", Dialog::save, {home}, moved, 0, false},
+        {"save: End", Dialog::save, {end_key}, moved, 76, false},
         {"save: left press still held", Dialog::save, {left_press(true)}, moved, 23, false},
         {"save: left press released", Dialog::save, {left_press(false)}, moved, 48, false},
         {"save: mouse moved down", Dialog::save, {motion(11)}, moved, 25, false},
@@ -111,28 +100,28 @@ TEST_P(Dialogs, EachAnswerLeadsWhereItShould)
         {"save: N", Dialog::save, {key('N')}, restored, 24, false},
         {"save: a digit opens no page prompt", Dialog::save, {key('3')}, restored, 24, false},
         {"save: a command key does not act", Dialog::save, {key('f')}, restored, 24, false},
-        {"save: an unclaimed extended key", Dialog::save, {ext(scan_f5)}, restored, 24, false},
+        {"save: an unclaimed extended key", Dialog::save, {f5}, restored, 24, false},
         {"print: y", Dialog::print, {key('y')}, restored, 24, true},
         {"print: Y", Dialog::print, {key('Y')}, restored, 24, true},
-        {"print: extended 59h", Dialog::print, {ext(0x59)}, restored, 24, true},
+        {"print: extended 59h", Dialog::print, {shift_f6}, restored, 24, true},
         {"print: n", Dialog::print, {key('n')}, restored, 24, false},
-        {"print: ESC", Dialog::print, {key(escape)}, restored, 24, false},
+        {"print: ESC", Dialog::print, {escape}, restored, 24, false},
         {"print: right button", Dialog::print, {right_press()}, restored, 24, false},
-        {"print: PgDn", Dialog::print, {ext(scan_page_down)}, restored, 24, false},
-        {"print: Home", Dialog::print, {ext(scan_home)}, restored, 24, false},
+        {"print: PgDn", Dialog::print, {page_down}, restored, 24, false},
+        {"print: Home", Dialog::print, {home}, restored, 24, false},
         {"print: left press", Dialog::print, {left_press(false)}, restored, 24, false},
         {"print: mouse moved down", Dialog::print, {motion(11)}, restored, 24, false},
         {"print: a digit", Dialog::print, {key('3')}, restored, 24, false},
     };
-    const uint8_t openers[] = {scan_f1, scan_alt_f, scan_alt_h};
+    const Step openers[] = {f1, alt_f, alt_h};
     for (const AnswerCase& c : cases) {
         SCOPED_TRACE(c.name);
-        harness::Scenario scenario = numbered_document(100);
-        scenario.mouse = harness::Mouse::driver;
-        scenario.steps = {ext(scan_page_down), ext(openers[static_cast<int>(c.dialog)])};
+        Scenario scenario = numbered_document(100);
+        scenario.mouse = MouseVector::driver;
+        scenario.steps = {page_down, openers[static_cast<int>(c.dialog)]};
         scenario.steps.insert(scenario.steps.end(), c.answer.begin(), c.answer.end());
         scenario.steps.push_back(key('5'));
-        harness::Result result = harness::run_scenario(scenario, GetParam());
+        Result result = run_scenario(scenario, GetParam());
         bool saved = result.files.count("KEVRO.TXT") != 0;
         EXPECT_EQ(saved, c.dialog == Dialog::save && c.output);
         if (saved) {
@@ -141,14 +130,14 @@ TEST_P(Dialogs, EachAnswerLeadsWhereItShould)
         EXPECT_EQ(result.printer_bytes,
                   c.dialog == Dialog::print && c.output ? plain_text(scenario.lines) : "");
         if (c.after == After::quits) {
-            EXPECT_EQ(result.ending, harness::Ending::exited) << harness::describe(result);
+            EXPECT_EQ(result.ending, Ending::exited) << describe(result);
             EXPECT_EQ(result.exit_code, 0);
             continue;
         }
-        ASSERT_EQ(result.ending, harness::Ending::stalled) << harness::describe(result);
-        EXPECT_EQ(line_on_row(result, 0), c.top_line) << harness::describe(result);
+        ASSERT_EQ(result.ending, Ending::stalled) << describe(result);
+        EXPECT_EQ(line_on_row(result, 0), c.top_line) << describe(result);
         EXPECT_EQ(line_on_row(result, 10), c.top_line + 10) << "the question has gone";
-        EXPECT_EQ(page_prompt_open(result), c.after == restored) << harness::describe(result);
+        EXPECT_EQ(page_prompt_open(result), c.after == restored) << describe(result);
         if (c.after == moved) {
             EXPECT_EQ(bar_cells(result, 0, 79), menu_bar);
         }
@@ -157,7 +146,7 @@ TEST_P(Dialogs, EachAnswerLeadsWhereItShould)
 
 struct QuestionCase {
     const char* name;
-    uint8_t opener;
+    Step opener;
     std::string text;
     int column;
 };
@@ -165,15 +154,15 @@ struct QuestionCase {
 TEST_P(Dialogs, QuestionStandsOnRow10OfTheClearedTextArea)
 {
     const QuestionCase cases[] = {
-        {"save", scan_alt_f, clone_prompt, 5},
-        {"print", scan_alt_h, printer_prompt, 29},
+        {"save", alt_f, clone_prompt, 5},
+        {"print", alt_h, printer_prompt, 29},
     };
     for (const QuestionCase& c : cases) {
         SCOPED_TRACE(c.name);
-        harness::Scenario scenario = numbered_document(100);
-        scenario.steps = {ext(c.opener)};
-        harness::Result result = harness::run_scenario(scenario, GetParam());
-        ASSERT_EQ(result.ending, harness::Ending::stalled) << harness::describe(result);
+        Scenario scenario = numbered_document(100);
+        scenario.steps = {c.opener};
+        Result result = run_scenario(scenario, GetParam());
+        ASSERT_EQ(result.ending, Ending::stalled) << describe(result);
         EXPECT_EQ(result.stdout_bytes, c.text);
         std::string expected(80, '\0');
         expected.replace(c.column, c.text.size(), c.text);

@@ -1,15 +1,12 @@
 // The match highlight: which cells of video memory take which attribute
 // after a hit, with tabs and code bytes before the match.
-#include "tests/viewer/command_support.h"
-
-using namespace commands;
-using harness::ext;
-using harness::keys;
-using harness::Step;
+#include "tests/support/expected.h"
 
 namespace {
 
-class Highlight : public harness::BothTargets {};
+using namespace harness;
+
+class Highlight : public BothTargets {};
 
 std::vector<std::string> highlight_document()
 {
@@ -80,14 +77,8 @@ TEST_P(Highlight, MarksThePatternsCellsInTheHighlightAttribute)
          {keys("fqxcuv\r")},
          0x4E,
          {{3, 77, 'q'}, {3, 78, 'x'}, {3, 79, 'c'}, {4, 0, 'L'}, {4, 1, '2'}}},
-        {"an F2 hit marks the heading's marker",
-         "",
-         false,
-         0x4E,
-         {ext(scan_f2)},
-         0x4E,
-         {{12, 9, '\0'}}},
-        {"an F3 hit marks the FFh byte", "", false, 0x4E, {ext(scan_f3)}, 0x4E, {{14, 4, '\xFF'}}},
+        {"an F2 hit marks the heading's marker", "", false, 0x4E, {f2}, 0x4E, {{12, 9, '\0'}}},
+        {"an F3 hit marks the FFh byte", "", false, 0x4E, {f3}, 0x4E, {{14, 4, '\xFF'}}},
         {"bar attribute 40h gives 48h",
          "",
          false,
@@ -112,23 +103,17 @@ TEST_P(Highlight, MarksThePatternsCellsInTheHighlightAttribute)
     };
     for (const HighlightCase& c : cases) {
         SCOPED_TRACE(c.name);
-        harness::Scenario scenario;
+        Scenario scenario;
         scenario.lines = highlight_document();
         scenario.command_tail = c.command_tail;
-        scenario.bar_attribute = c.bar_attribute;
-        if (c.monochrome) {
-            scenario.adapter = harness::Adapter::monochrome;
-            scenario.equipment = 0x0030;
-        }
+        scenario.settings.bar_attribute = c.bar_attribute;
+        scenario.monochrome = c.monochrome;
         scenario.steps = c.steps;
-        harness::Result result = harness::run_scenario(scenario, GetParam());
-        ASSERT_EQ(result.ending, harness::Ending::stalled) << harness::describe(result);
+        Result result = run_scenario(scenario, GetParam());
+        ASSERT_EQ(result.ending, Ending::stalled) << describe(result);
         ASSERT_EQ(result.monochrome, c.monochrome);
-        int marked = 0;
-        for (int row = 0; row < 24; ++row)
-            for (int column = 0; column < 80; ++column)
-                marked += result.cell_attr(row, column) == c.attribute;
-        EXPECT_EQ(marked, static_cast<int>(c.cells.size())) << harness::describe(result);
+        EXPECT_EQ(cells_in_attribute(result, c.attribute), static_cast<int>(c.cells.size()))
+            << describe(result);
         for (const Cell& cell : c.cells) {
             EXPECT_EQ(result.cell_attr(cell.row, cell.column), c.attribute)
                 << cell.row << "," << cell.column;

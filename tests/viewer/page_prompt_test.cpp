@@ -1,16 +1,12 @@
 // The page prompt: a digit opens it on the bar row, the page number is
 // then typed in full, and the view jumps to the first line of that page.
-#include "tests/viewer/command_support.h"
-
-using namespace commands;
-using harness::ext;
-using harness::key;
-using harness::keys;
-using harness::Step;
+#include "tests/support/expected.h"
 
 namespace {
 
-class PagePrompt : public harness::BothTargets {};
+using namespace harness;
+
+class PagePrompt : public BothTargets {};
 
 struct JumpCase {
     const char* name;
@@ -23,13 +19,13 @@ TEST_P(PagePrompt, TypedPageNumberShowsThatPage)
 {
     const JumpCase cases[] = {
         {"5 Enter", 6144, {key('5'), keys("5\r")}, 96},
-        {"1 Enter from page 2", 6144, {ext(scan_page_down), key('7'), keys("1\r")}, 0},
+        {"1 Enter from page 2", 6144, {page_down, key('7'), keys("1\r")}, 0},
         {"1 2 3 ends the entry without Enter", 6144, {key('1'), keys("123")}, 2928},
         {"0", 6144, {key('0'), keys("0\r")}, 6120},
         {"00", 6144, {key('0'), keys("00\r")}, 6120},
         {"000", 6144, {key('0'), keys("000")}, 6120},
         {"256", 6144, {key('2'), keys("256")}, 6120},
-        {"257 is page 1 again", 6144, {ext(scan_page_down), key('2'), keys("257")}, 0},
+        {"257 is page 1 again", 6144, {page_down, key('2'), keys("257")}, 0},
         {"258", 6144, {key('2'), keys("258")}, 24},
         {"999", 6144, {key('9'), keys("999")}, 5520},
         {"leading zeros add nothing", 6144, {key('0'), keys("05\r")}, 96},
@@ -37,38 +33,31 @@ TEST_P(PagePrompt, TypedPageNumberShowsThatPage)
         {"Backspace before any digit", 6144, {key('4'), keys("\b\b5\r")}, 96},
         {"letters, space, tab and extended keys are dropped",
          6144,
-         {key('3'), keys("a Z\t/"), ext(scan_page_down), ext(scan_f1), keys("5\r")},
+         {key('3'), keys("a Z\t/"), page_down, f1, keys("5\r")},
          96},
-        {"Enter alone on a full page",
-         6144,
-         {ext(scan_page_down), ext(scan_page_down), key('9'), keys("\r")},
-         48},
+        {"Enter alone on a full page", 6144, {page_down, page_down, key('9'), enter}, 48},
         {"Enter alone after a key that opens no prompt",
          6144,
-         {ext(scan_page_down), ext(scan_page_down), key('x'), key('9'), keys("\r")},
-         24},
-        // ESC jumps nowhere and takes a page off the line counter, so the
-        // PgDn behind it paints the same page again.
+         {page_down, page_down, key('x'), key('9'), enter},
+         48},
+        // ESC jumps nowhere, so the PgDn behind it shows the next page.
         {"ESC after 1 2",
          6144,
-         {ext(scan_page_down), ext(scan_page_down), key('3'), keys("12\x1b"), ext(scan_page_down)},
-         48},
-        {"page past the last one stays in place",
-         100,
-         {ext(scan_page_down), key('9'), keys("9\r")},
-         24},
+         {page_down, page_down, key('3'), keys("12"), escape, page_down},
+         72},
+        {"page past the last one stays in place", 100, {page_down, key('9'), keys("9\r")}, 24},
         {"0 on a document of 6,120 lines stays in place",
          6120,
-         {ext(scan_page_down), key('0'), keys("0\r")},
+         {page_down, key('0'), keys("0\r")},
          24},
         {"the last page of a short document", 100, {key('5'), keys("5\r")}, 96},
     };
     for (const JumpCase& c : cases) {
         SCOPED_TRACE(c.name);
-        harness::Scenario scenario = numbered_document(c.line_count);
+        Scenario scenario = numbered_document(c.line_count);
         scenario.steps = c.steps;
-        harness::Result result = harness::run_scenario(scenario, GetParam());
-        ASSERT_EQ(result.ending, harness::Ending::stalled) << harness::describe(result);
+        Result result = run_scenario(scenario, GetParam());
+        ASSERT_EQ(result.ending, Ending::stalled) << describe(result);
         EXPECT_EQ(line_on_row(result, 0), c.top_line);
         EXPECT_EQ(bar_cells(result, 0, 79), menu_bar);
         EXPECT_EQ(result.cursor_start, 0x20) << "cursor hidden again";
@@ -94,13 +83,13 @@ TEST_P(PagePrompt, PromptAndDigitsStandOnTheBarRow)
     };
     for (const PromptCase& c : cases) {
         SCOPED_TRACE(c.name);
-        harness::Scenario scenario = numbered_document(100);
+        Scenario scenario = numbered_document(100);
         scenario.steps = c.steps;
-        harness::Result result = harness::run_scenario(scenario, GetParam());
-        ASSERT_EQ(result.ending, harness::Ending::stalled) << harness::describe(result);
+        Result result = run_scenario(scenario, GetParam());
+        ASSERT_EQ(result.ending, Ending::stalled) << describe(result);
         expect_prompt_on_bar(result, scenario, 44, c.cells, c.cursor_column);
         for (int column = 0; column < 79; ++column)
-            EXPECT_EQ(result.cell_attr(24, column), scenario.bar_attribute) << column;
+            EXPECT_EQ(result.cell_attr(24, column), scenario.settings.bar_attribute) << column;
         EXPECT_EQ(result.stdout_bytes.substr(0, 11), " Page:     ");
     }
 }

@@ -1,91 +1,88 @@
-// Moving through the document by page and by line, and what the keys that
-// no command claims leave behind: read off the top line on the screen.
-#include "tests/viewer/viewing.h"
+// Moving through the document by page and by line, also after a key that does
+// nothing: read off the top line on the screen.
+#include "tests/support/expected.h"
 
 namespace {
 
-using harness::Ending;
-using harness::Result;
-using harness::Scenario;
-using viewing::expect_page_at;
-using viewing::named_keys;
-using viewing::numbered_lines;
+using namespace harness;
 
 struct MoveCase {
     int line_count;
-    const char* keys;
+    std::vector<Step> steps;
     int top;  // the first line on screen after the keys
 };
 
 const MoveCase move_cases[] = {
     // 410 lines: 17 full pages and a last page of two lines at 408.
-    {410, "", 0},
-    {410, "PgDn", 24},
-    {410, "PgDn*17", 408},
-    {410, "PgDn*18", 408},
-    {410, "PgDn*17 PgUp", 362},
-    {410, "PgDn*17 PgUp PgDn", 386},
-    {410, "PgDn*17 Down", 387},
-    {410, "PgDn*17 Down Down", 387},
-    {410, "PgDn*2 PgUp", 24},
-    {410, "PgDn Up", 23},
-    {410, "Down Down", 2},
-    {410, "Up", 0},
-    {410, "PgDn*3 Home", 0},
-    {410, "End", 386},
-    {410, "End PgDn", 386},
-    {410, "End Down", 387},
-    {410, "End Up", 385},
+    {410, {}, 0},
+    {410, {page_down}, 24},
+    {410, {times(17, page_down)}, 408},
+    {410, {times(18, page_down)}, 408},
+    {410, {times(17, page_down), page_up}, 362},
+    {410, {times(17, page_down), page_up, page_down}, 386},
+    {410, {times(17, page_down), down}, 387},
+    {410, {times(17, page_down), down, down}, 387},
+    {410, {times(2, page_down), page_up}, 24},
+    {410, {page_down, up}, 23},
+    {410, {down, down}, 2},
+    {410, {up}, 0},
+    {410, {times(3, page_down), home}, 0},
+    {410, {end_key}, 386},
+    {410, {end_key, page_down}, 386},
+    {410, {end_key, down}, 387},
+    {410, {end_key, up}, 385},
     // 30 lines: a full page and a last page of six lines.
-    {30, "PgDn", 24},
-    {30, "PgDn PgDn", 24},
-    {30, "PgDn PgUp", 0},
-    {30, "PgDn Down", 7},
-    {30, "End", 6},
-    {30, "End PgUp", 0},
-    {30, "End Down", 7},
-    {30, "End Down Up", 6},
+    {30, {page_down}, 24},
+    {30, {page_down, page_down}, 24},
+    {30, {page_down, page_up}, 0},
+    {30, {page_down, down}, 7},
+    {30, {end_key}, 6},
+    {30, {end_key, page_up}, 0},
+    {30, {end_key, down}, 7},
+    {30, {end_key, down, up}, 6},
     // 24 lines: exactly one page.
-    {24, "PgDn", 0},
-    {24, "End", 0},
-    {24, "Down", 1},
-    {24, "Down Down", 1},
-    {24, "Down Up", 0},
-    {24, "Down PgUp", 0},
+    {24, {page_down}, 0},
+    {24, {end_key}, 0},
+    {24, {down}, 1},
+    {24, {down, down}, 1},
+    {24, {down, up}, 0},
+    {24, {down, page_up}, 0},
     // 10 lines: nothing moves.
-    {10, "PgDn", 0},
-    {10, "PgUp", 0},
-    {10, "Up", 0},
-    {10, "Down", 0},
-    {10, "End", 0},
-    // An unclaimed extended key leaves the line counter at the top line.
-    {410, "PgDn*4 F5", 96},
-    {410, "PgDn*4 F5 PgDn", 96},
-    {410, "PgDn*4 F5 F5 PgDn", 96},
-    {410, "PgDn*4 F5 Down", 73},
-    {410, "PgDn*4 F5 PgUp", 48},
-    // An ordinary character that opens no prompt takes 24 off it each time.
-    {410, "PgDn*2 x", 48},
-    {410, "PgDn*2 x PgDn", 48},
-    {410, "PgDn*2 x x PgDn", 24},
-    {410, "PgDn*2 x Down", 25},
-    {410, "PgDn*2 x x x x PgDn", 0},
-    {410, "PgDn*17 x PgDn", 386},
+    {10, {page_down}, 0},
+    {10, {page_up}, 0},
+    {10, {up}, 0},
+    {10, {down}, 0},
+    {10, {end_key}, 0},
+    // A key that does nothing does not move the reader's place.
+    {410, {times(4, page_down), f5}, 96},
+    {410, {times(4, page_down), f5, page_down}, 120},
+    {410, {times(4, page_down), f5, f5, page_down}, 120},
+    {410, {times(4, page_down), f5, down}, 97},
+    {410, {times(4, page_down), f5, page_up}, 72},
+    {410, {times(2, page_down), key('x')}, 48},
+    {410, {times(2, page_down), key('x'), page_down}, 72},
+    {410, {times(3, page_down), space, space, page_down}, 96},
+    {410, {times(3, page_down), space, down}, 73},
+    {410, {times(2, page_down), times(4, key('x')), page_down}, 72},
+    {410, {times(17, page_down), key('x'), page_down}, 408},
+    {410, {times(3, page_down), key('F'), enter, down}, 73},
+    {410, {times(3, page_down), key('5'), escape, page_down}, 96},
+    // Ctrl-C is such a key: only the prompts read with the break check.
+    {410, {page_down, ctrl_c, down}, 25},
 };
 
-class Movement : public harness::BothTargets {};
+class Movement : public BothTargets {};
 
 TEST_P(Movement, KeysGiveTheTopLine)
 {
     for (const MoveCase& c : move_cases) {
-        SCOPED_TRACE(std::to_string(c.line_count) + " lines, keys \"" + c.keys + "\"");
-        Scenario s;
-        s.lines = numbered_lines(c.line_count);
-        s.steps = named_keys(c.keys);
-        Result r = harness::run_scenario(s, GetParam());
-        ASSERT_EQ(r.ending, Ending::stalled) << describe(r);
-        expect_page_at(r, c.top, c.line_count);
-        viewing::expect_bar(r, viewing::menu_bar, 0x4E);
+        SCOPED_TRACE("row " + std::to_string(&c - move_cases + 1) + " of the table");
+        Scenario scenario = numbered_document(c.line_count);
+        scenario.steps = c.steps;
+        Result result = run_scenario(scenario, GetParam());
+        ASSERT_EQ(result.ending, Ending::stalled) << describe(result);
+        expect_page_at(result, c.top, c.line_count);
+        expect_bar(result, menu_bar, 0x4E);
     }
 }
 

@@ -1,3 +1,4 @@
+// The terminal's escape sequences, and the DOS input that each stands for.
 #include "tools/terminal/input_decoder.h"
 
 namespace terminal {
@@ -274,6 +275,14 @@ void MouseTracker::translate(const std::vector<TerminalEvent>& events,
         case Kind::pointer_moved: follow_pointer(event.row, inputs); break;
         }
     }
+}
+
+std::string command_tail(const std::vector<std::string>& arguments)
+{
+    std::string tail;
+    for (const std::string& argument : arguments)
+        tail += " " + argument;
+    return tail;
 }
 
 }  // namespace terminal

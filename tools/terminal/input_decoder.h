@@ -8,6 +8,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <string>
 #include <vector>
 
 #include "pc/pc_model.h"
@@ -57,6 +58,9 @@ private:
 // True when a left press has no release later in the batch, so its
 // release may still be on its way.
 bool left_press_open(const std::vector<TerminalEvent>& events);
+
+// The command tail that DOS gives a program started with these arguments: a blank before each.
+std::string command_tail(const std::vector<std::string>& arguments);
 
 }  // namespace terminal
 

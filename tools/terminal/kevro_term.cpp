@@ -1,22 +1,24 @@
 // kevro-term [--printer FILE] EXE [ARGS...]
 //
-// Runs a DOS executable in the emulator runner with this terminal as its
-// screen, keyboard and mouse. Files the program creates land in the
-// current directory; printer output is appended to FILE. Exits with the
-// program's exit status.
+// Runs a DOS executable in the emulator runner with this terminal as its screen, keyboard and
+// mouse. Files that the program creates land in the current folder; printer output is appended to
+// FILE. Exits with the program's status; with 1 when the run or one of its outputs failed, with 2
+// when it could not start.
+#include <signal.h>
 #include <stdint.h>
 #include <stdio.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "pc/emulator.h"
 #include "pc/pc_model.h"
-#include "tools/terminal/dos_outputs.h"
+#include "tools/files.h"
+#include "tools/terminal/host_outputs.h"
 #include "tools/terminal/input_decoder.h"
 #include "tools/terminal/raw_terminal.h"
 #include "tools/terminal/screen_painter.h"
@@ -30,24 +32,22 @@ constexpr int poll_ms = 20;           // a wait of the program at 0Bh
 constexpr int escape_wait_ms = 30;    // for the rest of an escape sequence
 constexpr int release_wait_ms = 150;  // for the release of a left click
 
+constexpr int status_failed = 1;
+constexpr int status_not_started = 2;
+
 struct Options {
     std::string printer_path;
     std::string executable;
     std::vector<std::string> arguments;
 };
 
-bool parse_options(int argc, char** argv, Options& options)
+std::optional<Options> parse_options(int argc, char** argv)
 {
-    int i = 1;
-    if (i + 1 < argc && std::string(argv[i]) == "--printer") {
-        options.printer_path = argv[i + 1];
-        i += 2;
-    }
-    if (i >= argc || argv[i][0] == '-')
-        return false;
-    options.executable = argv[i++];
-    options.arguments.assign(argv + i, argv + argc);
-    return true;
+    bool printer = argc > 2 && std::string(argv[1]) == "--printer";
+    int executable = printer ? 3 : 1;
+    if (executable >= argc || argv[executable][0] == '-')
+        return std::nullopt;
+    return Options{printer ? argv[2] : "", argv[executable], {argv + executable + 1, argv + argc}};
 }
 
 bool big_enough(const terminal::TerminalSize& size)
@@ -63,23 +63,14 @@ std::string size_message(const terminal::TerminalSize& size)
 
 class Session {
 public:
-    explicit Session(const std::string& printer_path) : outputs_(".", printer_path) {}
-
-    static void on_wait(PcState& pc, bool key_needed, void* context)
-    {
-        static_cast<Session*>(context)->wait(pc, key_needed);
-    }
-
-    terminal::DosOutputs& outputs() { return outputs_; }
+    void wait(PcState& pc, bool key_needed);
 
 private:
-    void wait(PcState& pc, bool key_needed);
     void show(PcState& pc);
     std::vector<pcmodel::ScriptInput> read_inputs();
     bool read_events(int timeout_ms, std::vector<TerminalEvent>& events);
     void hand_over(PcState& pc, const std::vector<pcmodel::ScriptInput>& inputs);
 
-    terminal::DosOutputs outputs_;
     terminal::ScreenPainter painter_;
     terminal::MouseTracker mouse_;
     std::string pending_;
@@ -100,7 +91,7 @@ bool has_key(const std::vector<pcmodel::ScriptInput>& inputs)
 // 08h) waits for a key; a status poll (0Bh) goes on after a short look.
 void Session::wait(PcState& pc, bool key_needed)
 {
-    outputs_.save(pc, false);
+
     std::vector<pcmodel::ScriptInput> inputs;
     do {
         show(pc);
@@ -200,74 +191,68 @@ std::string final_screen(PcState& pc)
     return terminal::frame_text(frame);
 }
 
-void prepare_machine(PcState& pc, const Options& options)
+void report(const std::string& message)
 {
-    pcmodel::reset_state(pc);
-    pc.ega_mode = pcmodel::EgaMode::answer;
-    pc.ega_bx = 0x0003;  // colour, 256 KB
-    pcmodel::install_mouse_vector(pc, pcmodel::driver_segment, pcmodel::driver_offset);
-    pc.memory[pcmodel::driver_segment * 16u + pcmodel::driver_offset] = 0xEA;
-    std::string tail = terminal::command_tail(options.arguments);
-    pcmodel::set_command_tail(pc, reinterpret_cast<const uint8_t*>(tail.data()),
-                              static_cast<uint8_t>(tail.size()));
+    fprintf(stderr, "kevro-term: %s\n", message.c_str());
 }
 
-// The exit status of the program, or 1 when it did not end by itself.
-int report_ending(const PcState& pc, const std::string& errors)
+// The exit status of the program, unless it did not end by itself.
+int report_ending(const PcState& pc)
 {
-    fputs(errors.c_str(), stderr);
     switch (pc.ending) {
     case pcmodel::Ending::exited: return pc.exit_code;
-    case pcmodel::Ending::break_key:
-        fputs("kevro-term: the program was ended by Ctrl-C\n", stderr);
-        return 0;
+    case pcmodel::Ending::break_key: report("the program was ended by Ctrl-C"); return 0;
     case pcmodel::Ending::memory_violation:
-        fprintf(stderr, "kevro-term: %s (address %05Xh)\n", pc.message,
-                static_cast<unsigned>(pc.violation_address));
-        return 1;
-    default: fprintf(stderr, "kevro-term: %s\n", pc.message); return 1;
+        fprintf(stderr, "kevro-term: %s (address %05Xh)\n", pc.message, pc.violation_address);
+        return status_failed;
+    default: report(pc.message); return status_failed;
     }
+}
+
+int run(const Options& options)
+{
+    std::string exe = read_file(options.executable);
+    terminal::HostOutputs outputs(options.printer_path);
+    auto pc = std::make_unique<PcState>(outputs);
+    pc->ega_answer = pcmodel::ega_colour;
+    pcmodel::set_mouse_vector(*pc, pcmodel::MouseVector::driver);
+    pcmodel::set_command_tail(*pc, terminal::command_tail(options.arguments));
+
+    terminal::enter_raw_mode();
+    terminal::TerminalSize size = terminal::terminal_size();
+    if (!big_enough(size))
+        throw std::runtime_error(size_message(size));
+    Session session;
+    emulator::run_executable(*pc, exe, UINT64_MAX,
+                             [&](bool key_needed) { session.wait(*pc, key_needed); });
+    outputs.close_all();
+    terminal::leave_raw_mode();
+
+    terminal::write_terminal(final_screen(*pc));
+    int status = report_ending(*pc);
+    if (outputs.failure().empty())
+        return status;
+    report(outputs.failure());
+    return status_failed;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    Options options;
-    if (!parse_options(argc, argv, options)) {
+    std::optional<Options> options = parse_options(argc, argv);
+    if (!options) {
         fputs("usage: kevro-term [--printer FILE] EXE [ARGS...]\n", stderr);
-        return 2;
+        return status_not_started;
     }
-    std::ifstream file(options.executable, std::ios::binary);
-    std::vector<uint8_t> exe((std::istreambuf_iterator<char>(file)),
-                             std::istreambuf_iterator<char>());
-    if (!file.is_open() || exe.empty()) {
-        fprintf(stderr, "kevro-term: cannot read %s\n", options.executable.c_str());
-        return 2;
-    }
-    if (terminal::command_tail(options.arguments).size() > 126) {
-        fputs("kevro-term: the arguments are longer than DOS allows\n", stderr);
-        return 2;
-    }
-    std::string error;
-    if (!terminal::enter_raw_mode(error)) {
-        fprintf(stderr, "kevro-term: %s\n", error.c_str());
-        return 2;
-    }
-    terminal::TerminalSize size = terminal::terminal_size();
-    if (!big_enough(size)) {
+    // A file size limit, or a printer's pipe without a reader, is a failed write like any other.
+    signal(SIGXFSZ, SIG_IGN);
+    signal(SIGPIPE, SIG_IGN);
+    try {
+        return run(*options);
+    } catch (const std::exception& error) {
         terminal::leave_raw_mode();
-        fprintf(stderr, "kevro-term: %s\n", size_message(size).c_str());
-        return 2;
+        report(error.what());
+        return status_not_started;
     }
-    auto pc = std::make_unique<PcState>();
-    prepare_machine(*pc, options);
-    Session session(options.printer_path);
-    emulator::WaitHandler waits{Session::on_wait, &session};
-    emulator::run_executable(*pc, exe, UINT64_MAX, &waits);
-    session.outputs().save(*pc, true);
-    terminal::leave_raw_mode();
-    fputs(final_screen(*pc).c_str(), stdout);
-    fflush(stdout);
-    return report_ending(*pc, session.outputs().errors());
 }

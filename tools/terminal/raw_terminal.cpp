@@ -1,3 +1,4 @@
+// Raw mode and its undoing, the size of the window, reads and writes.
 #include "tools/terminal/raw_terminal.h"
 
 #include <errno.h>
@@ -9,6 +10,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <stdexcept>
+
+#include "tools/files.h"
+
 namespace terminal {
 
 namespace {
@@ -19,25 +24,12 @@ const char enter_sequence[] = "\x1b[?1049h\x1b[?7l\x1b[?1000h\x1b[?1003h\x1b[?10
 const char leave_sequence[] =
     "\x1b[?1006l\x1b[?1003l\x1b[?1000l\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1049l";
 
-const int fatal_signals[] = {SIGHUP,  SIGINT, SIGQUIT, SIGTERM, SIGPIPE,
-                             SIGSEGV, SIGBUS, SIGFPE,  SIGILL,  SIGABRT};
+const int fatal_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGSEGV,
+                             SIGBUS, SIGFPE, SIGILL,  SIGABRT};
 
 struct termios saved_mode;
 volatile sig_atomic_t raw_mode_on = 0;
 volatile sig_atomic_t resized = 0;
-
-void write_all(const char* data, size_t length)
-{
-    while (length > 0) {
-        ssize_t written = write(STDOUT_FILENO, data, length);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return;
-        data += written;
-        length -= static_cast<size_t>(written);
-    }
-}
 
 void on_fatal_signal(int number)
 {
@@ -65,16 +57,12 @@ void catch_signals()
 
 }  // namespace
 
-bool enter_raw_mode(std::string& error)
+void enter_raw_mode()
 {
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-        error = "standard input and output must be a terminal";
-        return false;
-    }
-    if (tcgetattr(STDIN_FILENO, &saved_mode) != 0) {
-        error = strerror(errno);
-        return false;
-    }
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+        throw std::runtime_error("standard input and output must be a terminal");
+    if (tcgetattr(STDIN_FILENO, &saved_mode) != 0)
+        throw host_error("cannot read the terminal's mode");
     struct termios raw = saved_mode;
     raw.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
     raw.c_oflag &= ~OPOST;
@@ -84,13 +72,10 @@ bool enter_raw_mode(std::string& error)
     raw.c_cc[VTIME] = 0;
     catch_signals();
     atexit(leave_raw_mode);
-    if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) != 0) {
-        error = strerror(errno);
-        return false;
-    }
+    if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) != 0)
+        throw host_error("cannot set the terminal's mode");
     raw_mode_on = 1;
-    write_all(enter_sequence, sizeof enter_sequence - 1);
-    return true;
+    write_terminal(enter_sequence);
 }
 
 void leave_raw_mode()
@@ -98,7 +83,7 @@ void leave_raw_mode()
     if (!raw_mode_on)
         return;
     raw_mode_on = 0;
-    write_all(leave_sequence, sizeof leave_sequence - 1);
+    write_terminal(leave_sequence);
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_mode);
 }
 
@@ -134,9 +119,9 @@ bool read_terminal(int timeout_ms, std::string& bytes)
     return length > 0;
 }
 
-void write_terminal(const std::string& text)
+void write_terminal(std::string_view text)
 {
-    write_all(text.data(), text.size());
+    write_bytes(STDOUT_FILENO, text);
 }
 
 }  // namespace terminal

@@ -5,12 +5,12 @@
 #define KEVRO_TERMINAL_RAW_TERMINAL_H
 
 #include <string>
+#include <string_view>
 
 namespace terminal {
 
-// False (with the reason) when standard input and output are not a
-// terminal.
-bool enter_raw_mode(std::string& error);
+// Throws when standard input and output are not a terminal.
+void enter_raw_mode();
 // Safe to call more than once and from a signal handler.
 void leave_raw_mode();
 
@@ -24,7 +24,7 @@ bool take_resize();
 // Appends what the terminal sent within timeout_ms to bytes; false when
 // the terminal has gone (end of input or an error).
 bool read_terminal(int timeout_ms, std::string& bytes);
-void write_terminal(const std::string& text);
+void write_terminal(std::string_view text);
 
 }  // namespace terminal
 

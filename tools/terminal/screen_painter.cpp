@@ -1,3 +1,4 @@
+// The PC's glyphs, colours and cursor as a terminal's escape sequences.
 #include "tools/terminal/screen_painter.h"
 
 namespace terminal {
