@@ -18,23 +18,44 @@ static bool count_painted_line()
            viewer.line_counter - viewer.top_line < viewer.lines_per_page;
 }
 
+static uint8_t lowest_code_byte()
+{
+    uint8_t lowest = UINT8_MAX;
+    for (const ColourCode& code : settings().colour_codes)
+        if (code.code_byte < lowest)
+            lowest = code.code_byte;
+    return lowest;
+}
+
 // A line is not clipped: cells past the last column land on the next row. Returns the attribute in
 // which the next line starts.
 static uint8_t paint_line_direct(const LineRecord* record, uint16_t offset, uint8_t attribute)
 {
-    for (uint8_t byte : get_record_text(record)) {
-        if (byte == tab) {
-            video_fill(offset, tab_width, ' ', attribute);
-            offset += tab_width * cell_bytes;
-        } else if (const ColourCode* code = find_colour_code(byte)) {
-            attribute = attribute == code->attribute ? settings().text_attribute : code->attribute;
-        } else {
+    if (record->length == 0)
+        return attribute;
+    // Nearly every byte lies between the tab and this limit, and needs no further test.
+    const uint8_t plain_limit = viewer.retrace_free ? lowest_code_byte() : 0;
+    const char* next = record->text;
+    const char* end = next + record->length;
+    do {
+        uint8_t byte = *next++;
+        if (byte <= tab || byte >= plain_limit) {
+            if (byte == tab) {
+                video_fill(offset, tab_width, ' ', attribute);
+                offset += tab_width * cell_bytes;
+                continue;
+            }
+            if (const ColourCode* code = find_colour_code(byte)) {
+                attribute =
+                    attribute == code->attribute ? settings().text_attribute : code->attribute;
+                continue;
+            }
             if (!viewer.retrace_free)
                 wait_retrace();
-            video_write_cell(offset, byte, attribute);
-            offset += cell_bytes;
         }
-    }
+        video_write_cell(offset, byte, attribute);
+        offset += cell_bytes;
+    } while (next != end);
     return attribute;
 }
 

@@ -48,20 +48,27 @@ void clear_match_state()
 
 static bool matches_at(const char* text)
 {
-    for (char byte : Text(find_field.buffer, find_field.length))
-        if (fold_letter(*text++) != byte)
+    for (uint8_t i = 0; i < find_field.length; ++i)
+        if (fold_letter(text[i]) != find_field.buffer[i])
             return false;
     return true;
 }
 
-// The first place in the line where the whole pattern matches, or null.
+// The first place in the line where the whole pattern matches, or null. Testing the pattern's
+// first and last byte, their case aside, spares nearly every place the full comparison.
 static const char* find_in_line(Text line)
 {
     if (find_field.length == 0 || find_field.length > line.length)
         return nullptr;
-    for (const char* at = line.begin(); at <= line.end() - find_field.length; ++at)
-        if (matches_at(at))
+    const size_t last = find_field.length - 1;
+    const char first_byte = find_field.buffer[0] | small_letter_bit;
+    const char last_byte = find_field.buffer[last] | small_letter_bit;
+    const char* at = line.begin();
+    do {
+        if ((at[0] | small_letter_bit) == first_byte &&
+            (at[last] | small_letter_bit) == last_byte && matches_at(at))
             return at;
+    } while (++at != line.end() - last);
     return nullptr;
 }
 

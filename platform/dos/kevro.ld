@@ -1,7 +1,7 @@
 /* The viewer's image: loaded at offset 100h of its segment, the entry stub
    and settings block first, then code, constants and variables. The
-   document follows right behind the last byte. Linked as ELF (section
-   garbage collection needs it), then copied out as the flat image. */
+   document follows right behind the last byte. Linked as ELF, which tools can
+   read, then copied out as the flat image. */
 OUTPUT_FORMAT(elf32-i386)
 OUTPUT_ARCH(i386)
 ENTRY(image_entry)

@@ -43,12 +43,11 @@ void dos_put_char(uint8_t character)
 uint16_t dos_write(uint16_t handle, const char* bytes, uint16_t count)
 {
     uint16_t written;
-    bool failed;
-    asm volatile("movb $0x40, %%ah; int $0x21"
-                 : "=a"(written), "=@ccc"(failed)
+    asm volatile("movb $0x40, %%ah; int $0x21; jnc 1f; xorw %%ax, %%ax; 1:"
+                 : "=a"(written)
                  : "b"(handle), "c"(count), "d"(bytes)
                  : "memory");
-    return failed ? 0 : written;
+    return written;
 }
 
 uint16_t dos_create(const char* name)
@@ -96,18 +95,15 @@ void dos_exit(uint8_t status)
 
 void bios_set_cursor_shape(uint8_t start, uint8_t end)
 {
-    asm volatile("movb %0, %%ch; movb %1, %%cl; movb $0x01, %%ah; int $0x10"
-                 :
-                 : "qmi"(start), "qmi"(end)
-                 : "eax", "ecx");
+    asm volatile("movb %%al, %%ch; movb $0x01, %%ah; int $0x10" : "+a"(start), "+c"(end));
 }
 
 void bios_set_cursor(uint8_t row, uint8_t column)
 {
-    asm volatile("movb %0, %%dh; movb %1, %%dl; movb $0, %%bh; movb $0x02, %%ah; int $0x10"
+    asm volatile("movb %%al, %%dh; movb $0, %%bh; movb $0x02, %%ah; int $0x10"
+                 : "+a"(row), "+d"(column)
                  :
-                 : "qmi"(row), "qmi"(column)
-                 : "eax", "ebx", "edx");
+                 : "ebx");
 }
 
 BiosCursor bios_read_cursor()
@@ -123,11 +119,11 @@ BiosCursor bios_read_cursor()
 // Some BIOSes lose BP in this service.
 void bios_clear_window(uint8_t bottom, uint8_t right, uint8_t attribute)
 {
-    asm volatile("movb %0, %%bh; xorw %%cx, %%cx; movw $0x0600, %%ax;"
+    asm volatile("movb %%bl, %%bh; xorw %%cx, %%cx; movw $0x0600, %%ax;"
                  "pushw %%bp; int $0x10; popw %%bp"
-                 :
-                 : "qmi"(attribute), "d"(word(bottom, right))
-                 : "eax", "ebx", "ecx");
+                 : "+b"(attribute)
+                 : "d"(word(bottom, right))
+                 : "eax", "ecx");
 }
 
 void bios_write_char_attr(uint8_t character, uint8_t attribute)
@@ -248,9 +244,10 @@ void video_write_attribute(uint16_t offset, uint8_t attribute)
 // A string store goes through ES and no other segment register.
 void video_fill(uint16_t offset, uint16_t cells, uint8_t character, uint8_t attribute)
 {
-    asm volatile("movb %3, %%ah; pushw %%es; pushw %%fs; popw %%es; rep stosw; popw %%es"
-                 : "+&D"(offset), "+&c"(cells), "+&a"(character)
-                 : "qm"(attribute));
+    asm volatile("movb %3, %%ah; pushw %%di; pushw %%es; pushw %%fs; popw %%es;"
+                 "rep stosw; popw %%es; popw %%di"
+                 : "+&c"(cells), "+&a"(character)
+                 : "D"(offset), "qm"(attribute));
 }
 
 // --- The program's own segment ---
