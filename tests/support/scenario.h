@@ -103,7 +103,7 @@ std::string describe(const Result& result);
 
 // Scenario tests that run on both targets:
 //   class Paging : public BothTargets {};
-//   TEST_P(Paging, PgDnShowsTheSecondPage) { ... run_scenario(s, GetParam()) }
+//   TEST_P(Paging, PgDnShowsTheSecondPage) { ... run_scenario(scenario, GetParam()) }
 //   KEVRO_BOTH_TARGETS(Paging);
 class BothTargets : public ::testing::TestWithParam<Target> {};
 
