@@ -4,6 +4,7 @@
 #include "search/state.h"
 #include "viewer/state.h"
 
+// A write of no bytes would cut off a file that standard output is redirected to.
 void write_stdout(Text text)
 {
     if (text.length)

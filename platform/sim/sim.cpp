@@ -26,11 +26,11 @@ uint8_t* linear(uint16_t segment, uint16_t offset)
 }
 
 // Direct video writes must stay inside one of the two video areas.
-uint8_t* video(uint16_t offset, uint32_t bytes)
+uint8_t* video_cell(uint16_t offset)
 {
     bool video_segment = selected_segment == pcmodel::colour_segment ||
                          selected_segment == pcmodel::monochrome_segment;
-    if (!video_segment || offset + bytes > pcmodel::video_size) {
+    if (!video_segment || offset + 2u > pcmodel::video_size) {
         pc->violation_address = selected_segment * 16u + offset;
         pcmodel::end_run(*pc, pcmodel::Ending::memory_violation,
                          "direct write outside video memory");
@@ -211,14 +211,14 @@ void video_select(uint16_t segment)
 
 void video_write_cell(uint16_t offset, uint8_t character, uint8_t attribute)
 {
-    uint8_t* cell = video(offset, 2);
+    uint8_t* cell = video_cell(offset);
     cell[0] = character;
     cell[1] = attribute;
 }
 
 void video_write_attribute(uint16_t offset, uint8_t attribute)
 {
-    video(offset, 2)[1] = attribute;
+    video_cell(offset)[1] = attribute;
 }
 
 void video_fill(uint16_t offset, uint16_t cells, uint8_t character, uint8_t attribute)

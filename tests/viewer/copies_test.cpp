@@ -202,38 +202,11 @@ struct FaultCase {
     std::string partial;   // and the bytes behind them
 };
 
-Faults refused_write(uint16_t n)
+template <typename Field>
+Faults fault(Field Faults::*field, uint32_t value = 1)
 {
     Faults faults;
-    faults.file_write_refused_at = n;
-    return faults;
-}
-
-Faults disk_full(uint32_t free)
-{
-    Faults faults;
-    faults.disk_free = free;
-    return faults;
-}
-
-Faults refused_create()
-{
-    Faults faults;
-    faults.create_refused = true;
-    return faults;
-}
-
-Faults failed_close()
-{
-    Faults faults;
-    faults.close_fails = true;
-    return faults;
-}
-
-Faults printer_fails(uint16_t n)
-{
-    Faults faults;
-    faults.printer_write_fails_at = n;
+    faults.*field = value;
     return faults;
 }
 
@@ -246,19 +219,22 @@ TEST_P(Copies, FailedWriteOrCreateShowsTheWriteErrorAndEnds)
     const std::string first_100 =
         plain_text(std::vector<std::string>(lines.begin(), lines.begin() + 100));
     const FaultCase cases[] = {
-        {"the first line's text refused", true, refused_write(1), 0, ""},
-        {"the first CR LF refused", true, refused_write(2), 0, line_0.substr(0, line_0.size() - 2)},
+        {"the first line's text refused", true, fault(&Faults::file_write_refused_at, 1), 0, ""},
+        {"the first CR LF refused", true, fault(&Faults::file_write_refused_at, 2), 0,
+         line_0.substr(0, line_0.size() - 2)},
         // Line 3 is a single blank; line 4 is the first chapter heading.
-        {"a line in the middle refused", true, refused_write(9), 4, ""},
-        {"disk full", true, disk_full(static_cast<uint32_t>(first_100.size() + 7)), 100,
+        {"a line in the middle refused", true, fault(&Faults::file_write_refused_at, 9), 4, ""},
+        {"disk full", true, fault(&Faults::disk_free, first_100.size() + 7), 100,
          plain_text({lines[100]}).substr(0, 7)},
-        {"disk full on a CR LF", true, disk_full(static_cast<uint32_t>(first_100.size() - 1)), 99,
+        {"disk full on a CR LF", true, fault(&Faults::disk_free, first_100.size() - 1), 99,
          plain_text({lines[99]}).substr(0, plain_text({lines[99]}).size() - 1)},
-        {"create refused", true, refused_create(), 0, ""},
-        {"the close fails", true, failed_close(), lines.size(), ""},
-        {"the first printer write fails", false, printer_fails(1), 0, ""},
-        {"a printer CR LF fails", false, printer_fails(2), 0, line_0.substr(0, line_0.size() - 2)},
-        {"a printer write in the middle fails", false, printer_fails(201), 100, ""},
+        {"create refused", true, fault(&Faults::create_refused), 0, ""},
+        {"the close fails", true, fault(&Faults::close_fails), lines.size(), ""},
+        {"the first printer write fails", false, fault(&Faults::printer_write_fails_at, 1), 0, ""},
+        {"a printer CR LF fails", false, fault(&Faults::printer_write_fails_at, 2), 0,
+         line_0.substr(0, line_0.size() - 2)},
+        {"a printer write in the middle fails", false, fault(&Faults::printer_write_fails_at, 201),
+         100, ""},
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.name);

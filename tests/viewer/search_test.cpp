@@ -55,7 +55,6 @@ void expect_mark(const Result& result, const Mark& mark, uint8_t attribute)
 
 TEST_P(Search, ScansTheRangeOfItsKindAndShowsTheHit)
 {
-
     const SearchCase cases[] = {
         {"find from line 0", {keys("fapple\r")}, 24, 0, {6, 4, 5}},
         {"capitals find small letters", {keys("FAPPLE\r")}, 24, 0, {6, 4, 5}},

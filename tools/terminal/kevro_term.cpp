@@ -91,7 +91,6 @@ bool has_key(const std::vector<pcmodel::ScriptInput>& inputs)
 // 08h) waits for a key; a status poll (0Bh) goes on after a short look.
 void Session::wait(PcState& pc, bool key_needed)
 {
-
     std::vector<pcmodel::ScriptInput> inputs;
     do {
         show(pc);
